@@ -1,0 +1,144 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "adif/field_readers.h"
+
+#include <cstring>
+#include <limits>
+
+namespace logsieve::adif {
+namespace {
+
+constexpr auto npos = std::string_view::npos;
+
+// The tag text after "<" NAME ":" (or after the first '<' when the tag is absent), up to and
+// including the first '>': what the usual reading deletes before the value.
+std::string_view afterFirstGreater(std::string_view text) {
+  const auto gt = text.find('>');
+  return gt == npos ? text : text.substr(gt + 1);
+}
+
+// Parses a run of ASCII digits; saturates instead of overflowing (the value is only ever used
+// as a number of characters to take, "fewer if the text is shorter").
+std::size_t parseLength(std::string_view digits) {
+  std::size_t value = 0;
+  constexpr std::size_t limit = std::numeric_limits<std::size_t>::max() / 10 - 10;
+  for (char c : digits) {
+    if (value > limit) return std::numeric_limits<std::size_t>::max();
+    value = value * 10 + static_cast<std::size_t>(c - '0');
+  }
+  return value;
+}
+
+struct CountedTag {
+  std::string_view lengthText;  // as it stands in the tag
+  std::size_t valueStart = 0;   // position just after the closing '>'
+  bool valid = false;           // length text all digits and a '>' closes the tag
+};
+
+// Reads "<len[:type]>" starting just after "<NAME:" at `pos`: the length text ends at the first
+// ':' or '>', a data type runs to the '>'.
+CountedTag readCountedTag(std::string_view text, std::size_t pos) {
+  CountedTag tag;
+  const auto end = text.find_first_of(":>", pos);
+  if (end == npos) return tag;
+  tag.lengthText = text.substr(pos, end - pos);
+  const auto gt = text[end] == '>' ? end : text.find('>', end);
+  if (gt == npos) return tag;
+  tag.valueStart = gt + 1;
+  tag.valid = allDigits(tag.lengthText);
+  return tag;
+}
+
+}  // namespace
+
+std::size_t findFieldTag(std::string_view upperRecord, std::string_view name) {
+  const std::size_t need = name.size() + 2;
+  const char* const base = upperRecord.data();
+  const std::size_t size = upperRecord.size();
+  std::size_t pos = 0;
+  while (pos + need <= size) {
+    const void* hit = std::memchr(base + pos, '<', size - pos);
+    if (hit == nullptr) return npos;
+    pos = static_cast<std::size_t>(static_cast<const char*>(hit) - base);
+    if (pos + need > size) return npos;
+    if (base[pos + need - 1] == ':' && std::memcmp(base + pos + 1, name.data(), name.size()) == 0) {
+      return pos;
+    }
+    ++pos;
+  }
+  return npos;
+}
+
+bool hasField(const Record& record, std::string_view name) {
+  return findFieldTag(record.upper, name) != npos;
+}
+
+std::optional<std::string_view> fieldValue(const Record& record, std::string_view name) {
+  const std::string_view upper = record.upper;
+  const auto tag = findFieldTag(upper, name);
+  if (tag == npos) return std::nullopt;
+  std::string_view rest = afterFirstGreater(upper.substr(tag + 1));
+  const auto lt = rest.find('<');
+  if (lt != npos) rest = rest.substr(0, lt);
+  return trim(rest);
+}
+
+std::string_view fieldPrefix(const Record& record, std::string_view name, std::size_t n) {
+  const std::string_view upper = record.upper;
+  const auto tag = findFieldTag(upper, name);
+  std::string_view rest = tag == npos ? upper : upper.substr(tag + 1);
+  rest = afterFirstGreater(rest);
+  return rest.substr(0, std::min(n, rest.size()));
+}
+
+std::string_view countedFieldValue(std::string_view upperRecord, std::string_view name) {
+  const auto tag = findFieldTag(upperRecord, name);
+  if (tag == npos) return {};
+  const CountedTag counted = readCountedTag(upperRecord, tag + name.size() + 2);
+  if (!counted.valid) return {};
+  const std::string_view rest = upperRecord.substr(counted.valueStart);
+  return rest.substr(0, std::min(parseLength(counted.lengthText), rest.size()));
+}
+
+std::string extractRecordFields(const Record& record, const std::vector<std::string>& names) {
+  const std::string_view text = trim(record.text);
+  const std::size_t offset = text.empty() ? 0 : static_cast<std::size_t>(text.data() - record.text.data());
+  const std::string_view upper = std::string_view(record.upper).substr(offset, text.size());
+  std::string result;
+  for (const std::string& name : names) {
+    const auto tag = findFieldTag(upper, name);
+    if (tag == npos) continue;
+    const CountedTag counted = readCountedTag(text, tag + name.size() + 2);
+    if (!counted.valid) continue;
+    const std::string_view rest = text.substr(counted.valueStart);
+    const std::string_view value = rest.substr(0, std::min(parseLength(counted.lengthText), rest.size()));
+    result += '<';
+    result += name;
+    result += ':';
+    result += counted.lengthText;
+    result += '>';
+    result += value;
+    result += ' ';
+  }
+  result += "<EOR>";
+  return result;
+}
+
+std::vector<TableCell> parseTableRow(std::string_view record) {
+  std::vector<TableCell> cells;
+  std::size_t pos = 0;
+  while (true) {
+    const auto lt = record.find('<', pos);
+    if (lt == npos) break;
+    const auto colon = record.find(':', lt);
+    if (colon == npos) break;
+    const CountedTag counted = readCountedTag(record, colon + 1);
+    if (!counted.valid) break;
+    const std::string_view rest = record.substr(counted.valueStart);
+    const std::size_t length = std::min(parseLength(counted.lengthText), rest.size());
+    cells.push_back({toUpper(record.substr(lt + 1, colon - lt - 1)), std::string(rest.substr(0, length))});
+    pos = counted.valueStart + length;
+  }
+  return cells;
+}
+
+}  // namespace logsieve::adif

@@ -1,0 +1,40 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace logsieve::adif {
+
+// A file created empty and written through a large buffer. Failures keep the system's reason;
+// what was written before a failure stays written.
+class OutputFile {
+ public:
+  OutputFile() = default;
+  ~OutputFile();
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
+
+  // Creates the file, replacing one of the same name; false with error() set on failure.
+  bool create(const std::string& path);
+  bool write(std::string_view text);
+  // Flushes and closes; false when a write or the close failed.
+  bool close();
+  bool isOpen() const { return m_fd >= 0; }
+  const std::string& path() const { return m_path; }
+  // "Cannot create PATH: reason" or "Cannot write PATH: reason".
+  const std::string& error() const { return m_error; }
+
+ private:
+  bool flush();
+  void fail(const char* action, int error);
+
+  int m_fd = -1;
+  std::string m_path;
+  std::vector<char> m_buffer;
+  std::size_t m_used = 0;
+  std::string m_error;
+};
+
+}  // namespace logsieve::adif

@@ -1,0 +1,242 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "adif/record_stream.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <limits>
+
+#include "adif/text.h"
+#include "logsieve/version.h"
+
+namespace logsieve::adif {
+namespace {
+
+constexpr std::string_view kLineEnd = "\r\n";
+
+bool sameFile(const std::string& a, const std::string& b) {
+  struct stat first {}, second {};
+  return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
+         first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+// Saturating: the length only bounds how many continuation lines are read.
+std::size_t parseDigits(std::string_view digits) {
+  std::size_t value = 0;
+  for (char c : digits) {
+    if (value > std::numeric_limits<std::size_t>::max() / 16) return std::numeric_limits<std::size_t>::max();
+    value = value * 10 + static_cast<std::size_t>(c - '0');
+  }
+  return value;
+}
+
+// Whether the text holds a field tag: "<", a name, ":" and a digit.
+bool holdsFieldTag(std::string_view text) {
+  for (std::size_t lt = text.find('<'); lt != std::string_view::npos; lt = text.find('<', lt + 1)) {
+    std::size_t i = lt + 1;
+    while (i < text.size() && text[i] != ':' && text[i] != '<' && text[i] != '>') ++i;
+    if (i > lt + 1 && i + 1 < text.size() && text[i] == ':' && isDigit(text[i + 1])) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::string recordVersionText() { return kVersionText; }
+
+std::string formatTimestamp(const std::tm& local) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d  %d:%02d:%02d", local.tm_year + 1900, local.tm_mon + 1,
+                local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
+  return text;
+}
+
+std::optional<std::string> RecordStream::open(const std::string& sourcePath, const OutputPaths& paths) {
+  m_sourcePath = sourcePath;
+  m_paths = paths;
+  m_error.clear();
+  m_inHeader = true;
+  m_headerBuffer.clear();
+  m_current.clear();
+  m_searchFrom = 0;
+  m_complete = false;
+  m_hasRest = false;
+
+  const LineCount count = countLines(sourcePath);
+  if (count.error) return "Cannot read " + sourcePath + ": " + *count.error;
+  m_lineCount = count.lines;
+  if (auto error = m_reader.open(sourcePath)) return "Cannot read " + sourcePath + ": " + *error;
+  for (const std::string* output : {&paths.filtered, &paths.unfiltered}) {
+    if (*output == sourcePath || sameFile(*output, sourcePath)) {
+      m_reader.close();
+      return "Cannot create " + *output + ": it is the source file itself";
+    }
+  }
+  if (!m_filtered.create(paths.filtered)) {
+    m_reader.close();
+    return m_filtered.error();
+  }
+  if (!m_unfiltered.create(paths.unfiltered)) {
+    m_reader.close();
+    m_filtered.close();
+    return m_unfiltered.error();
+  }
+  return std::nullopt;
+}
+
+RecordStream::Step RecordStream::readLine() {
+  std::string_view raw;
+  if (!m_reader.next(raw)) {
+    if (m_reader.error().empty()) return Step::End;
+    fail("Cannot read " + m_sourcePath + ": " + m_reader.error());
+    return Step::Failed;
+  }
+  const std::string_view line = trim(raw);
+  m_searchFrom = m_current.size();
+  m_current += ' ';
+  m_current += line;
+
+  std::string_view lastLine = line;
+  bool continued = false;
+  appendNotesContinuation(line, lastLine, continued);
+  if (!m_reader.error().empty()) {
+    fail("Cannot read " + m_sourcePath + ": " + m_reader.error());
+    return Step::Failed;
+  }
+  if (m_inHeader && !handleHeaderLine(lastLine)) return Step::Failed;
+  checkComplete(continued);
+  return Step::Line;
+}
+
+// A NOTES value that does not end on its line goes on in the following raw lines; each of them
+// is appended untrimmed and followed by "@@", which stands for the line break it replaces.
+void RecordStream::appendNotesContinuation(std::string_view line, std::string_view& lastLine, bool& continued) {
+  const auto tag = findNoCase(line, "<NOTES:");
+  if (tag == std::string_view::npos) return;
+  const std::size_t digitsStart = tag + 7;
+  std::size_t digitsEnd = digitsStart;
+  while (digitsEnd < line.size() && isDigit(line[digitsEnd])) ++digitsEnd;
+  if (digitsEnd == digitsStart) return;  // no length: complete on its line
+  const std::size_t length = parseDigits(line.substr(digitsStart, digitsEnd - digitsStart));
+
+  std::size_t valueStart = digitsEnd + 1;
+  if (digitsEnd < line.size() && line[digitsEnd] == ':') {  // a data type runs to the '>'
+    const auto gt = line.find('>', digitsEnd);
+    valueStart = gt == std::string_view::npos ? line.size() : gt + 1;
+  }
+  valueStart = std::min(valueStart, line.size());
+  std::size_t valueSoFar = std::min(line.size() - valueStart, length);
+  if (valueSoFar == length) return;
+
+  m_current += "@@";
+  valueSoFar += 2;
+  std::string_view raw;
+  do {
+    if (!m_reader.next(raw)) return;
+    m_current += raw;
+    m_current += "@@";
+    valueSoFar += raw.size() + 2;
+    lastLine = raw;
+    continued = true;
+  } while (valueSoFar < length);
+}
+
+bool RecordStream::handleHeaderLine(std::string_view line) {
+  m_headerBuffer.emplace_back(line);
+  if (!containsNoCase(line, "<EOH>")) return true;
+  m_inHeader = false;
+  const bool written = writeHeader();
+  m_headerBuffer.clear();
+  m_headerBuffer.shrink_to_fit();
+  m_current.clear();
+  m_searchFrom = 0;
+  return written;
+}
+
+bool RecordStream::writeHeader() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  const std::string stamp = formatTimestamp(local) + "  by LOGSIEVE v." + recordVersionText() + kAuthorNotice;
+  for (const std::string& line : m_headerBuffer) {
+    const auto tag = findNoCase(line, "<EOH>");
+    if (tag == std::string::npos) {
+      if (!writeLine(Output::Filtered, line) || !writeLine(Output::Unfiltered, line)) return false;
+      continue;
+    }
+    const std::string rest = line.substr(0, tag) + line.substr(tag + 5);
+    if (!rest.empty() && (!writeLine(Output::Filtered, rest) || !writeLine(Output::Unfiltered, rest))) return false;
+    if (!writeLine(Output::Filtered, "Filtered  " + stamp) || !writeLine(Output::Unfiltered, "Unfiltered  " + stamp) ||
+        !writeLine(Output::Filtered, "<EOH>") || !writeLine(Output::Unfiltered, "<EOH>")) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Several records on one line (as some loggers append them): when what follows the first end tag
+// holds another field and no NOTES continuation was read, the record ends at that tag.
+void RecordStream::checkComplete(bool continued) {
+  const auto eor = findNoCase(m_current, "<EOR>", m_searchFrom);
+  m_complete = eor != std::string::npos;
+  m_hasRest = false;
+  m_recordEnd = m_current.size();
+  if (!m_complete || continued) return;
+  const std::string_view rest = std::string_view(m_current).substr(eor + 5);
+  if (holdsFieldTag(rest)) {
+    m_recordEnd = eor + 5;
+    m_hasRest = true;
+  }
+}
+
+const Record& RecordStream::record() {
+  m_record.assign(std::string_view(m_current).substr(0, m_recordEnd));
+  return m_record;
+}
+
+void RecordStream::finishRecord() {
+  if (!m_hasRest) {
+    m_current.clear();
+    m_searchFrom = 0;
+    m_complete = false;
+    return;
+  }
+  m_scratch.assign(" ");
+  m_scratch += trim(std::string_view(m_current).substr(m_recordEnd));
+  m_current.swap(m_scratch);
+  m_searchFrom = 0;
+  checkComplete(false);
+}
+
+bool RecordStream::writeRecord(Output output, std::string_view text) {
+  OutputFile& out = file(output);
+  std::size_t start = 0;
+  for (auto marker = text.find("@@"); marker != std::string_view::npos; marker = text.find("@@", start)) {
+    if (!out.write(text.substr(start, marker - start)) || !out.write(kLineEnd)) return fail(out.error());
+    start = marker + 2;
+  }
+  if (!out.write(text.substr(start)) || !out.write(kLineEnd)) return fail(out.error());
+  return true;
+}
+
+bool RecordStream::writeLine(Output output, std::string_view text) {
+  OutputFile& out = file(output);
+  if (!out.write(text) || !out.write(kLineEnd)) return fail(out.error());
+  return true;
+}
+
+bool RecordStream::close() {
+  m_reader.close();
+  const bool filteredOk = m_filtered.close();
+  const bool unfilteredOk = m_unfiltered.close();
+  if (!filteredOk) return fail(m_filtered.error());
+  if (!unfilteredOk) return fail(m_unfiltered.error());
+  return true;
+}
+
+bool RecordStream::fail(std::string message) {
+  if (m_error.empty()) m_error = std::move(message);
+  return false;
+}
+
+}  // namespace logsieve::adif

@@ -1,0 +1,84 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "adif/line_reader.h"
+#include "adif/output_file.h"
+#include "adif/output_paths.h"
+#include "adif/record.h"
+
+namespace logsieve::adif {
+
+// The program's version as major.minor.release.
+std::string recordVersionText();
+
+// "2009-03-05  9:07:04": date, two blanks, the hour without a leading zero.
+std::string formatTimestamp(const std::tm& local);
+
+inline constexpr const char* kAuthorNotice = "  - Logsieve, an ADIF log filter";
+
+enum class Output { Filtered, Unfiltered };
+
+// Turns the source into records line by line and writes the two outputs. It does not parse
+// tags to find a record: a record is every line read since the last one ended, up to the line
+// holding "<eor>" (in any case). The header is copied to both outputs with a comment line.
+class RecordStream {
+ public:
+  enum class Step { Line, End, Failed };
+
+  // Counts the source lines, opens the source and creates both outputs. On failure the error
+  // names the file and the reason; nothing has been read.
+  std::optional<std::string> open(const std::string& sourcePath, const OutputPaths& paths);
+  std::int64_t lineCount() const { return m_lineCount; }
+
+  // Reads one line (and the continuation lines of a multi-line NOTES value it starts).
+  Step readLine();
+  bool recordComplete() const { return m_complete; }
+  // The complete record; valid until finishRecord.
+  const Record& record();
+  // Empties the current record, or starts the next one from what followed the end tag on its
+  // line when that holds another field; that record may itself be complete at once.
+  void finishRecord();
+
+  // Writes the record as one line, "@@" turned back into line breaks.
+  bool writeRecord(Output output, std::string_view text);
+  // Closes all three files; false when flushing an output failed.
+  bool close();
+  // The last failure: "Cannot read|write|create PATH: reason".
+  const std::string& error() const { return m_error; }
+  const OutputPaths& paths() const { return m_paths; }
+
+ private:
+  void appendNotesContinuation(std::string_view line, std::string_view& lastLine, bool& continued);
+  bool handleHeaderLine(std::string_view line);
+  bool writeHeader();
+  void checkComplete(bool continued);
+  bool writeLine(Output output, std::string_view text);
+  OutputFile& file(Output output) { return output == Output::Filtered ? m_filtered : m_unfiltered; }
+  bool fail(std::string message);
+
+  std::string m_sourcePath;
+  OutputPaths m_paths;
+  LineReader m_reader;
+  OutputFile m_filtered;
+  OutputFile m_unfiltered;
+  std::int64_t m_lineCount = 0;
+  bool m_inHeader = true;
+  std::vector<std::string> m_headerBuffer;
+  std::string m_current;
+  std::size_t m_searchFrom = 0;  // "<eor>" cannot stand before the text last appended
+  bool m_complete = false;
+  std::size_t m_recordEnd = 0;   // the record's length within m_current
+  bool m_hasRest = false;        // another record starts after the end tag on its line
+  Record m_record;
+  std::string m_scratch;
+  std::string m_error;
+};
+
+}  // namespace logsieve::adif

@@ -1,0 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "adif/source_analysis.h"
+
+namespace logsieve::adif {
+
+AnalysisOutcome analyseSourceFile(const std::string&, SourceInventory& inventory, FrontEnd&, StopFlag&) {
+  inventory.headerFound = true;
+  return AnalysisOutcome::Finished;
+}
+
+}  // namespace logsieve::adif

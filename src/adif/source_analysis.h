@@ -1,0 +1,23 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <string>
+
+#include "adif/source_inventory.h"
+#include "filter/front_end.h"
+
+namespace logsieve::adif {
+
+enum class AnalysisOutcome {
+  Finished,       // the header end was found; the inventory is complete
+  HeaderMissing,  // no "<EOH>": the message was shown; the inventory holds what was gathered
+  Stopped,        // the stop flag was set; field names emptied, call lists kept as gathered
+  NoFile,         // nothing exists at the path: nothing changed, nothing shown
+  Failed,         // the file could not be read: the message was shown
+};
+
+// Reads the whole source once and fills the inventory (field names, calls by number of QSOs).
+AnalysisOutcome analyseSourceFile(const std::string& path, SourceInventory& inventory, FrontEnd& frontEnd,
+                                  StopFlag& stopRequested);
+
+}  // namespace logsieve::adif

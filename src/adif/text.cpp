@@ -1,0 +1,62 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "adif/text.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace logsieve::adif {
+
+std::string toUpper(std::string_view text) {
+  std::string out;
+  toUpperInto(text, out);
+  return out;
+}
+
+void toUpperInto(std::string_view text, std::string& out) {
+  out.resize(text.size());
+  std::transform(text.begin(), text.end(), out.begin(), upperAscii);
+}
+
+std::string_view trim(std::string_view text) {
+  std::size_t begin = 0;
+  std::size_t end = text.size();
+  while (begin < end && static_cast<unsigned char>(text[begin]) <= 32) ++begin;
+  while (end > begin && static_cast<unsigned char>(text[end - 1]) <= 32) --end;
+  return text.substr(begin, end - begin);
+}
+
+std::size_t findNoCase(std::string_view text, std::string_view upperNeedle, std::size_t from) {
+  if (upperNeedle.empty()) return from <= text.size() ? from : std::string_view::npos;
+  if (text.size() < upperNeedle.size()) return std::string_view::npos;
+  const char first = upperNeedle.front();
+  const char firstLower = lowerAscii(first);
+  const std::size_t last = text.size() - upperNeedle.size();
+  for (std::size_t i = from; i <= last; ++i) {
+    const char c = text[i];
+    if (c != first && c != firstLower) continue;
+    std::size_t k = 1;
+    while (k < upperNeedle.size() && upperAscii(text[i + k]) == upperNeedle[k]) ++k;
+    if (k == upperNeedle.size()) return i;
+  }
+  return std::string_view::npos;
+}
+
+bool containsNoCase(std::string_view text, std::string_view upperNeedle) {
+  return findNoCase(text, upperNeedle) != std::string_view::npos;
+}
+
+bool equalsNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (upperAscii(a[i]) != upperAscii(b[i])) return false;
+  }
+  return true;
+}
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool allDigits(std::string_view text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), isDigit);
+}
+
+}  // namespace logsieve::adif

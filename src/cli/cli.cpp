@@ -1,0 +1,100 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "cli/cli.h"
+
+#include <CLI/CLI.hpp>
+
+#include "adif/source_analysis.h"
+#include "cli/console_front_end.h"
+#include "filter/filter_run.h"
+#include "lists/list_files.h"
+#include "stats/statistics_tables.h"
+
+namespace logsieve::cli {
+namespace {
+
+struct Options {
+  std::string settingsFile;
+  std::string listsFolder;
+  std::string onDataError = "ok";
+  bool stats = false;
+  std::string statsJson;
+  std::string source;
+};
+
+int exitCodeFor(filter::RunOutcome outcome, const StopFlag&) {
+  switch (outcome) {
+    case filter::RunOutcome::Finished:
+      return kExitOk;
+    case filter::RunOutcome::Stopped:
+      return kExitInterrupted;
+    case filter::RunOutcome::Refused:
+    case filter::RunOutcome::Failed:
+    case filter::RunOutcome::EndedByDataError:
+      break;
+  }
+  return kExitFailed;
+}
+
+}  // namespace
+
+int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, StopFlag& stopRequested) {
+  Options options;
+  CLI::App app{"Filters an ADIF log into SOURCE_filtered and SOURCE_unfiltered beside it.", "logsieve-cli"};
+  app.add_option("--settings", options.settingsFile, "Settings file in the logsieve.ini schema");
+  app.add_option("--lists", options.listsFolder, "Folder holding ADIFBANDS.txt, ADIFMODES.txt and adifDXCC.txt");
+  app.add_option("--on-data-error", options.onDataError, "Answer to data errors that offer OK and Cancel")
+      ->check(CLI::IsMember({"ok", "cancel"}));
+  app.add_flag("--stats", options.stats, "Print the statistics tables after the run");
+  app.add_option("--stats-json", options.statsJson, "Write the statistics as JSON to FILE");
+  app.add_option("SOURCE", options.source, "The ADIF log to filter")->required();
+  try {
+    std::vector<std::string> reversed(args.rbegin(), args.rend());
+    app.parse(reversed);
+  } catch (const CLI::CallForHelp&) {
+    out << app.help();
+    return kExitOk;
+  } catch (const CLI::ParseError& error) {
+    err << error.what() << '\n' << "Run with --help for usage.\n";
+    return kExitUsage;
+  }
+
+  const std::vector<std::string> folders =
+      options.listsFolder.empty() ? lists::defaultListFolders() : std::vector<std::string>{options.listsFolder};
+  lists::ListsLoad loaded = lists::loadReferenceLists(folders);
+  if (!loaded.errors.empty()) {
+    for (const std::string& error : loaded.errors) err << error << '\n';
+    return kExitUsage;
+  }
+  const lists::ReferenceLists& referenceLists = loaded.lists;
+
+  ConsoleFrontEnd frontEnd(out, err, options.onDataError == "cancel");
+  filter::FilterSettings settings;
+  settings.resizeSelections(referenceLists);
+  settings.fileName = options.source;
+  if (!filter::fileExists(settings.fileName)) {
+    err << "Source file not exists!\n";
+    return kExitFailed;
+  }
+
+  adif::SourceInventory inventory;
+  switch (adif::analyseSourceFile(settings.fileName, inventory, frontEnd, stopRequested)) {
+    case adif::AnalysisOutcome::Finished:
+      break;
+    case adif::AnalysisOutcome::Stopped:
+      return kExitInterrupted;
+    case adif::AnalysisOutcome::NoFile:
+      err << "Source file not exists!\n";
+      return kExitFailed;
+    case adif::AnalysisOutcome::HeaderMissing:
+    case adif::AnalysisOutcome::Failed:
+      return kExitFailed;
+  }
+
+  stats::StatisticsOptions statisticsOptions;
+  stats::StatisticsTables statistics(statisticsOptions, referenceLists, '.');
+  filter::FilterRun run(settings, referenceLists, inventory, &statistics, frontEnd, stopRequested);
+  const filter::RunOutcome outcome = run.startRun(true);
+  return exitCodeFor(outcome, stopRequested);
+}
+
+}  // namespace logsieve::cli

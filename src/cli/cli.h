@@ -1,0 +1,22 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "filter/front_end.h"
+
+namespace logsieve::cli {
+
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailed = 1;
+inline constexpr int kExitUsage = 2;
+inline constexpr int kExitInterrupted = 130;
+
+// The whole of logsieve-cli, in-process: `args` without the program name. `stopRequested` is
+// set from outside (Ctrl+C) to stop the run as a confirmed stop.
+int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+           StopFlag& stopRequested);
+
+}  // namespace logsieve::cli

@@ -1,0 +1,67 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The criteria of a run. Each one clears only its own pass flag.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "adif/record.h"
+#include "adif/source_inventory.h"
+#include "filter/filter_settings.h"
+#include "filter/front_end.h"
+#include "lists/name_set.h"
+#include "lists/reference_lists.h"
+
+namespace logsieve::filter {
+
+struct CriterionFlags {
+  bool qsoCount = true;
+  bool call = true;
+  bool externalData = true;
+  bool date = true;
+  bool band = true;
+  bool mode = true;
+  bool paperQsl = true;
+  bool lotw = true;
+  bool eqsl = true;
+  bool country = true;
+  bool continent = true;
+  bool zones = true;
+  bool operatorName = true;
+  bool qslManager = true;
+  bool printFlags = true;
+  bool comment = true;
+  bool userField = true;
+
+  bool allTrue() const;
+};
+
+// What the criteria decided besides the flags.
+enum class CriteriaVerdict {
+  Tested,              // the flags say pass or fail
+  RouteToUnfiltered,   // missing information with messages off: unfiltered at once
+  EndRun,              // Cancel on a data error, or a record without CALL
+};
+
+struct CriteriaContext {
+  const FilterSettings& settings;
+  const lists::ReferenceLists& lists;
+  const adif::SourceInventory& inventory;
+  const lists::NameSet& externalValues;
+  FrontEnd& frontEnd;
+};
+
+// Evaluates every criterion whose use flag is on, in the run's order.
+CriteriaVerdict evaluateCriteria(const adif::Record& record, const CriteriaContext& context,
+                                 CriterionFlags& flags);
+
+// The unique-value test for a record that passed everything else: true when it is the first
+// passing record with its value (the value is then remembered).
+bool passesUniqueValue(const adif::Record& record, const FilterSettings& settings,
+                       lists::NameSet& uniqueValues);
+
+// Reads the external data file: every line upper-cased, untrimmed, empty lines skipped. On
+// failure, the text to show, naming the file and the problem.
+std::optional<std::string> loadExternalValues(const std::string& path, lists::NameSet& values);
+
+}  // namespace logsieve::filter

@@ -1,0 +1,66 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "adif/output_paths.h"
+#include "adif/record_stream.h"
+#include "adif/source_inventory.h"
+#include "filter/criteria.h"
+#include "filter/filter_settings.h"
+#include "filter/front_end.h"
+#include "lists/name_set.h"
+#include "lists/reference_lists.h"
+#include "stats/statistics_tables.h"
+
+namespace logsieve::filter {
+
+enum class RunOutcome {
+  Finished,          // reached the end of the source; the final message was shown
+  Refused,           // a settings check failed; nothing was opened
+  Failed,            // a file could not be read, created or written
+  Stopped,           // the user confirmed a stop
+  EndedByDataError,  // Cancel on a data error, or a record without CALL
+};
+
+// One execution of the filter over the source file, from "Go!" to the final message. The
+// settings are read by reference, so a change made while the run goes on applies from the next
+// record.
+class FilterRun {
+ public:
+  FilterRun(const FilterSettings& settings, const lists::ReferenceLists& lists,
+            const adif::SourceInventory& inventory, stats::StatisticsTables* statistics,
+            FrontEnd& frontEnd, StopFlag& stopRequested);
+
+  // `sourceBoxShowsFile`: a source file is chosen and its analysis was not stopped.
+  RunOutcome startRun(bool sourceBoxShowsFile);
+
+  std::int64_t foundCount() const { return m_foundCount; }
+  std::int64_t otherCount() const { return m_otherCount; }
+  const adif::OutputPaths& paths() const { return m_paths; }
+
+ private:
+  enum class Routing { Continue, EndRun };
+  Routing testAndRoute(const adif::Record& record);
+  RunOutcome endEarly(RunOutcome outcome);
+  RunOutcome failWith(const std::string& message);
+  std::string finalMessage() const;
+
+  const FilterSettings& m_settings;
+  const lists::ReferenceLists& m_lists;
+  const adif::SourceInventory& m_inventory;
+  stats::StatisticsTables* m_statistics;
+  FrontEnd& m_frontEnd;
+  StopFlag& m_stopRequested;
+
+  adif::RecordStream m_stream;
+  adif::OutputPaths m_paths;
+  lists::NameSet m_uniqueValues;
+  lists::NameSet m_externalValues;
+  std::int64_t m_foundCount = 0;
+  std::int64_t m_otherCount = 0;
+  bool m_writeFailed = false;
+};
+
+}  // namespace logsieve::filter

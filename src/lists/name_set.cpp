@@ -1,0 +1,30 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "lists/name_set.h"
+
+#include "adif/text.h"
+
+namespace logsieve::lists {
+
+std::size_t NameSet::FoldedHash::operator()(std::string_view text) const noexcept {
+  std::size_t hash = 14695981039346656037ull;  // FNV-1a over the upper-cased bytes
+  for (char c : text) {
+    hash ^= static_cast<unsigned char>(adif::upperAscii(c));
+    hash *= 1099511628211ull;
+  }
+  return hash;
+}
+
+bool NameSet::FoldedEqual::operator()(std::string_view a, std::string_view b) const noexcept {
+  return adif::equalsNoCase(a, b);
+}
+
+bool NameSet::contains(std::string_view name) const {
+  return !name.empty() && m_names.find(name) != m_names.end();
+}
+
+bool NameSet::insert(std::string_view name) {
+  if (name.empty()) return true;
+  return m_names.emplace(name).second;
+}
+
+}  // namespace logsieve::lists
