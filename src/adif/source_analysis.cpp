@@ -3,7 +3,8 @@
 
 namespace logsieve::adif {
 
-AnalysisOutcome analyseSourceFile(const std::string&, SourceInventory& inventory, FrontEnd&, StopFlag&) {
+AnalysisOutcome analyseSourceFile(const std::string&, SourceInventory& inventory, FrontEnd&, StopFlag&,
+                                  const std::function<void(const SourceInventory&)>&) {
   inventory.headerFound = true;
   return AnalysisOutcome::Finished;
 }

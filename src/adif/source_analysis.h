@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "adif/source_inventory.h"
@@ -17,7 +18,10 @@ enum class AnalysisOutcome {
 };
 
 // Reads the whole source once and fills the inventory (field names, calls by number of QSOs).
+// `restoreFieldSelection` runs when the header end was found, before the banner is hidden: the
+// front end restores the saved choice of fields to keep there.
 AnalysisOutcome analyseSourceFile(const std::string& path, SourceInventory& inventory, FrontEnd& frontEnd,
-                                  StopFlag& stopRequested);
+                                  StopFlag& stopRequested,
+                                  const std::function<void(const SourceInventory&)>& restoreFieldSelection = {});
 
 }  // namespace logsieve::adif

@@ -5,6 +5,7 @@
 
 #include "adif/source_analysis.h"
 #include "cli/console_front_end.h"
+#include "cli/profile.h"
 #include "filter/filter_run.h"
 #include "lists/list_files.h"
 #include "stats/statistics_tables.h"
@@ -76,8 +77,16 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     return kExitFailed;
   }
 
+  if (!options.settingsFile.empty() && !filter::fileExists(options.settingsFile)) {
+    err << "Cannot read " << options.settingsFile << ": No such file or directory\n";
+    return kExitUsage;
+  }
+
   adif::SourceInventory inventory;
-  switch (adif::analyseSourceFile(settings.fileName, inventory, frontEnd, stopRequested)) {
+  const auto restoreFields = [&](const adif::SourceInventory& analysed) {
+    if (!options.settingsFile.empty()) restoreProfileFieldSelection(options.settingsFile, analysed, settings);
+  };
+  switch (adif::analyseSourceFile(settings.fileName, inventory, frontEnd, stopRequested, restoreFields)) {
     case adif::AnalysisOutcome::Finished:
       break;
     case adif::AnalysisOutcome::Stopped:
@@ -90,11 +99,26 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
       return kExitFailed;
   }
 
-  stats::StatisticsOptions statisticsOptions;
+  stats::StatisticsOptions statisticsOptions = startStatisticsOptions(referenceLists);
+  if (!options.settingsFile.empty()) {
+    if (auto error = applyProfile(options.settingsFile, referenceLists, inventory, settings, statisticsOptions)) {
+      err << *error << '\n';
+      return kExitUsage;
+    }
+  }
+
   stats::StatisticsTables statistics(statisticsOptions, referenceLists, '.');
   filter::FilterRun run(settings, referenceLists, inventory, &statistics, frontEnd, stopRequested);
   const filter::RunOutcome outcome = run.startRun(true);
-  return exitCodeFor(outcome, stopRequested);
+  if (outcome != filter::RunOutcome::Finished) return exitCodeFor(outcome, stopRequested);
+  if (options.stats) printStatistics(statistics, out);
+  if (!options.statsJson.empty()) {
+    if (auto error = writeStatisticsJson(statistics, run.foundCount(), options.statsJson)) {
+      err << *error << '\n';
+      return kExitFailed;
+    }
+  }
+  return kExitOk;
 }
 
 }  // namespace logsieve::cli
