@@ -99,7 +99,7 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
       return kExitFailed;
   }
 
-  stats::StatisticsOptions statisticsOptions = startStatisticsOptions(referenceLists);
+  stats::StatisticsOptions statisticsOptions = stats::startStatisticsOptions(referenceLists);
   if (!options.settingsFile.empty()) {
     if (auto error = applyProfile(options.settingsFile, referenceLists, inventory, settings, statisticsOptions)) {
       err << *error << '\n';

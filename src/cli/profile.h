@@ -15,9 +15,6 @@
 
 namespace logsieve::cli {
 
-// Start values of the statistics options, as a desktop start without a settings file has them.
-stats::StatisticsOptions startStatisticsOptions(const lists::ReferenceLists& lists);
-
 // Restores section "ADIF Fields" of the profile after the analysis of SOURCE.
 void restoreProfileFieldSelection(const std::string& profilePath, const adif::SourceInventory& inventory,
                                   filter::FilterSettings& settings);

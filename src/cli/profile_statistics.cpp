@@ -3,12 +3,6 @@
 
 namespace logsieve::cli {
 
-stats::StatisticsOptions startStatisticsOptions(const lists::ReferenceLists& lists) {
-  stats::StatisticsOptions options;
-  options.digitalModes.assign(lists.modes.size(), false);
-  return options;
-}
-
 void printStatistics(const stats::StatisticsTables&, std::ostream&) {}
 
 std::optional<std::string> writeStatisticsJson(const stats::StatisticsTables&, std::int64_t, const std::string&) {
