@@ -1,0 +1,101 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "cli/cli.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <sstream>
+
+#include "support/test_support.h"
+
+namespace logsieve::cli {
+namespace {
+
+using testing::TempDir;
+
+struct CliResult {
+  int exitCode;
+  std::string out;
+  std::string err;
+};
+
+CliResult runWith(std::vector<std::string> args) {
+  std::ostringstream out;
+  std::ostringstream err;
+  StopFlag stop{false};
+  const int code = runCli(args, out, err, stop);
+  return {code, out.str(), err.str()};
+}
+
+const std::string kLog =
+    "Header\r\n<EOH>\r\n"
+    "<CALL:4>DL1A <BAND:3>20M <MODE:2>CW <EOR>\r\n"
+    "<CALL:4>K1XX <BAND:3>40M <MODE:3>SSB <NOTES:10>two\r\nlines <EOR>\r\n";
+
+TEST(Cli, FiltersASourceAndPrintsTheFinalMessage) {
+  TempDir dir;
+  const std::string source = dir.write("log.adi", kLog);
+  const auto result = runWith({"--lists", testing::dataFolder(), source});
+  EXPECT_EQ(result.exitCode, kExitOk) << result.err;
+  EXPECT_EQ(result.out, "End of Filtering!\n\nFound Records: 2\nOther  Records: 0\nTotal   Records: 2\n\n"
+                        "Filtered records are saved in file:\n" + dir.file("log_filtered.adi") +
+                            "\n\nOther records are saved in file:\n" + dir.file("log_unfiltered.adi") + "\n");
+  EXPECT_EQ(result.err, "");
+  const std::string filtered = testing::maskTimestamps(testing::readFile(dir.file("log_filtered.adi")));
+  EXPECT_NE(filtered.find("<EOH>\r\n <CALL:4>DL1A <BAND:3>20M <MODE:2>CW <EOR>\r\n"
+                          " <CALL:4>K1XX <BAND:3>40M <MODE:3>SSB <NOTES:10>two\r\nlines <EOR>\r\n\r\n"),
+            std::string::npos);
+  EXPECT_EQ(testing::readFile(source), kLog);
+}
+
+TEST(Cli, OutputPathsFollowTheSourceAsGiven) {
+  TempDir dir;
+  dir.write("log.adif", kLog);
+  char previous[4096];
+  ASSERT_NE(::getcwd(previous, sizeof previous), nullptr);
+  ASSERT_EQ(::chdir(dir.path().c_str()), 0);
+  const auto result = runWith({"--lists", testing::dataFolder(), "log.adif"});
+  ASSERT_EQ(::chdir(previous), 0);
+  EXPECT_EQ(result.exitCode, kExitOk) << result.err;
+  EXPECT_NE(result.out.find("in file:\nlog_filtered.adif\n"), std::string::npos) << result.out;
+  EXPECT_TRUE(testing::pathExists(dir.file("log_unfiltered.adif")));
+}
+
+TEST(Cli, MissingListFilesAreAllReportedAndNothingIsWritten) {
+  TempDir dir;
+  TempDir emptyLists;
+  const std::string source = dir.write("log.adi", kLog);
+  const auto result = runWith({"--lists", emptyLists.path(), source});
+  EXPECT_EQ(result.exitCode, kExitUsage);
+  EXPECT_EQ(result.err,
+            "ADIFDXCC.txt file not found!\nApplication will be terminated.\n"
+            "ADIFBands.txt file not found!\nApplication will be terminated.\n"
+            "ADIFModes.txt file not found!\nApplication will be terminated.\n"
+            "ADIFModes.txt file not found!\nApplication will be terminated.\n");
+  EXPECT_FALSE(testing::pathExists(dir.file("log_filtered.adi")));
+}
+
+TEST(Cli, MissingSourceAndBadUsage) {
+  const auto missing = runWith({"--lists", testing::dataFolder(), "/nonexistent/log.adi"});
+  EXPECT_EQ(missing.exitCode, kExitFailed);
+  EXPECT_EQ(missing.err, "Source file not exists!\n");
+
+  EXPECT_EQ(runWith({}).exitCode, kExitUsage);
+  EXPECT_EQ(runWith({"--on-data-error", "maybe", "x.adi"}).exitCode, kExitUsage);
+  EXPECT_EQ(runWith({"--help"}).exitCode, kExitOk);
+}
+
+TEST(Cli, AnOutputThatCannotBeWrittenFailsNamingTheFileAndLeavesTheSource) {
+  TempDir dir;
+  const std::string source = dir.write("log.adi", kLog);
+  ASSERT_EQ(::mkdir(dir.file("log_filtered.adi").c_str(), 0700), 0);
+  const auto result = runWith({"--lists", testing::dataFolder(), source});
+  EXPECT_EQ(result.exitCode, kExitFailed);
+  EXPECT_EQ(result.err, "Cannot create " + dir.file("log_filtered.adi") + ": Is a directory\n");
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(testing::readFile(source), kLog);
+}
+
+}  // namespace
+}  // namespace logsieve::cli

@@ -1,0 +1,176 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "filter/filter_run.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "adif/source_analysis.h"
+#include "support/test_support.h"
+
+namespace logsieve::filter {
+namespace {
+
+using testing::ScriptedFrontEnd;
+using testing::TempDir;
+
+const std::string kLog =
+    "Test log\r\n<EOH>\r\n"
+    "<CALL:4>DL1A <BAND:3>20M <MODE:2>CW <QSO_DATE:8>20230101 <EOR>\r\n"
+    "<CALL:4>K1XX <BAND:3>40M <MODE:3>SSB <QSO_DATE:8>20230102 <EOR>\r\n"
+    "<CALL:4>G3AB <BAND:3>20M <MODE:3>FT8 <QSO_DATE:8>20230103 <EOR>\r\n"
+    "<CALL:4>JA1X <BAND:3>15M\r\n";  // no end tag: dropped
+
+struct RunFixture {
+  TempDir dir;
+  FilterSettings settings;
+  adif::SourceInventory inventory;
+  ScriptedFrontEnd frontEnd;
+  StopFlag stop{false};
+
+  explicit RunFixture(const std::string& log = kLog) {
+    settings.resizeSelections(testing::shippedLists());
+    settings.fileName = dir.write("log.adi", log);
+  }
+  RunOutcome run() {
+    FilterRun filterRun(settings, testing::shippedLists(), inventory, nullptr, frontEnd, stop);
+    const RunOutcome outcome = filterRun.startRun(true);
+    found = filterRun.foundCount();
+    other = filterRun.otherCount();
+    return outcome;
+  }
+  std::string filtered() const { return testing::readFile(dir.file("log_filtered.adi")); }
+  std::string unfiltered() const { return testing::readFile(dir.file("log_unfiltered.adi")); }
+  std::int64_t found = 0;
+  std::int64_t other = 0;
+};
+
+TEST(FilterRun, WithNoCriterionEveryRecordIsFoundAndTheFinalMessageSaysSo) {
+  RunFixture f;
+  EXPECT_EQ(f.run(), RunOutcome::Finished);
+  EXPECT_EQ(f.found, 3);
+  EXPECT_EQ(f.other, 0);
+  ASSERT_FALSE(f.frontEnd.messages.empty());
+  const auto& last = f.frontEnd.messages.back();
+  EXPECT_EQ(last.kind, MessageKind::Information);
+  EXPECT_EQ(last.text, "End of Filtering!\n\nFound Records: 3\nOther  Records: 0\nTotal   Records: 3\n\n"
+                       "Filtered records are saved in file:\n" + f.dir.file("log_filtered.adi") +
+                           "\n\nOther records are saved in file:\n" + f.dir.file("log_unfiltered.adi"));
+  EXPECT_EQ(f.frontEnd.progressMaximum, 6);
+  EXPECT_EQ(f.frontEnd.progressPosition, 6);
+  EXPECT_FALSE(f.frontEnd.progressVisible);
+  EXPECT_FALSE(f.frontEnd.running);
+  EXPECT_EQ(f.frontEnd.foundCount, 3);
+  EXPECT_EQ(f.filtered().find("JA1X"), std::string::npos);
+}
+
+TEST(FilterRun, EmptySourceGivesEmptyOutputsAndZeroCounts) {
+  RunFixture f("");
+  EXPECT_EQ(f.run(), RunOutcome::Finished);
+  EXPECT_EQ(f.filtered(), "");
+  EXPECT_EQ(f.unfiltered(), "");
+  EXPECT_NE(f.frontEnd.messages.back().text.find("Found Records: 0\nOther  Records: 0\nTotal   Records: 0"),
+            std::string::npos);
+}
+
+struct ValidationCase {
+  const char* expected;
+  std::function<void(FilterSettings&, bool&)> change;
+};
+
+TEST(FilterRun, ValidationShowsTheFirstFailedCheckAndTouchesNothing) {
+  const ValidationCase cases[] = {
+      {"No source file set!", [](FilterSettings& s, bool& shown) { shown = false; s.useDateFilter = true; }},
+      {"Source file not exists!", [](FilterSettings& s, bool&) { s.fileName += ".gone"; }},
+      {"Start date is higher then End date!",
+       [](FilterSettings& s, bool&) {
+         s.useDateFilter = true;
+         s.dateFrom = {2023, 5, 2};
+         s.dateTo = {2023, 5, 1};
+         s.useUserFilter = true;
+       }},
+      {"User definied field is not selected!",
+       [](FilterSettings& s, bool&) {
+         s.useUserFilter = true;
+         s.useUniqueValueFilter = true;
+       }},
+      {"Field for unique records is not selected!",
+       [](FilterSettings& s, bool&) {
+         s.useUniqueValueFilter = true;
+         s.useFileDataFilter = true;
+       }},
+      {"Field for external data is not selected!", [](FilterSettings& s, bool&) { s.useFileDataFilter = true; }},
+      {"File name for external data not set!",
+       [](FilterSettings& s, bool&) {
+         s.useFileDataFilter = true;
+         s.fileField = "CALL";
+       }},
+  };
+  for (const auto& c : cases) {
+    RunFixture f;
+    bool sourceShown = true;
+    c.change(f.settings, sourceShown);
+    FilterRun run(f.settings, testing::shippedLists(), f.inventory, nullptr, f.frontEnd, f.stop);
+    EXPECT_EQ(run.startRun(sourceShown), RunOutcome::Refused) << c.expected;
+    ASSERT_EQ(f.frontEnd.messages.size(), 1u) << c.expected;
+    EXPECT_EQ(f.frontEnd.messages[0].kind, MessageKind::Error);
+    EXPECT_EQ(f.frontEnd.messages[0].text, c.expected);
+    EXPECT_FALSE(testing::pathExists(f.dir.file("log_filtered.adi")));
+  }
+}
+
+TEST(FilterRun, EqualDatesAndAMissingExternalFilePassValidation) {
+  FilterSettings settings;
+  settings.fileName = "/etc/hostname";
+  settings.useDateFilter = true;
+  settings.dateFrom = settings.dateTo = {2023, 1, 1};
+  settings.useFileDataFilter = true;
+  settings.fileField = "CALL";
+  settings.fileWithData = "/nonexistent/list.txt";
+  settings.useCountryFilter = true;
+  EXPECT_EQ(validateFilterSettings(settings, true, [](const std::string&) { return true; }), std::nullopt);
+}
+
+TEST(FilterRun, StopAnsweredNoGoesOnAsIfNothingHappened) {
+  RunFixture f;
+  f.frontEnd.onEvents = [&](int call) {
+    if (call == 3) f.stop = true;
+  };
+  f.frontEnd.answers = {Answer::No};
+  EXPECT_EQ(f.run(), RunOutcome::Finished);
+  EXPECT_EQ(f.found, 3);
+  EXPECT_EQ(f.frontEnd.messages.front().kind, MessageKind::Confirmation);
+  EXPECT_EQ(f.frontEnd.messages.front().text, "Are you really want to stop ?");
+}
+
+TEST(FilterRun, StopAnsweredYesKeepsWhatWasWrittenWithoutFinalMessage) {
+  RunFixture f;
+  f.frontEnd.onEvents = [&](int call) {
+    if (call == 4) f.stop = true;  // after the line of the second record
+  };
+  f.frontEnd.answers = {Answer::Yes};
+  EXPECT_EQ(f.run(), RunOutcome::Stopped);
+  ASSERT_EQ(f.frontEnd.messages.size(), 1u);
+  EXPECT_EQ(f.frontEnd.messages[0].kind, MessageKind::Confirmation);
+  const std::string filtered = f.filtered();
+  EXPECT_NE(filtered.find("K1XX"), std::string::npos);
+  EXPECT_EQ(filtered.find("G3AB"), std::string::npos);
+  EXPECT_FALSE(f.frontEnd.running);
+  EXPECT_FALSE(f.frontEnd.progressVisible);
+}
+
+TEST(FilterRun, AnOutputThatCannotBeCreatedEndsTheRunBeforeReading) {
+  RunFixture f;
+  // A folder in the way of the output cannot be opened for writing, even by root.
+  ASSERT_EQ(::mkdir(f.dir.file("log_unfiltered.adi").c_str(), 0700), 0);
+  const std::string before = testing::readFile(f.settings.fileName);
+  EXPECT_EQ(f.run(), RunOutcome::Failed);
+  ASSERT_EQ(f.frontEnd.messages.size(), 1u);
+  EXPECT_EQ(f.frontEnd.messages[0].kind, MessageKind::Error);
+  EXPECT_EQ(f.frontEnd.messages[0].text, "Cannot create " + f.dir.file("log_unfiltered.adi") + ": Is a directory");
+  EXPECT_EQ(testing::readFile(f.settings.fileName), before);
+  EXPECT_FALSE(f.frontEnd.running);
+}
+
+}  // namespace
+}  // namespace logsieve::filter
