@@ -1,14 +1,453 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "stats/statistics_tables.h"
 
+#include <algorithm>
+#include <cassert>
+#include <charconv>
+#include <numeric>
+#include <string_view>
+
+#include "adif/field_readers.h"
+#include "filter/band_from_frequency.h"
+#include "stats/statistics_text.h"
+
 namespace logsieve::stats {
+namespace {
 
-StatisticsTables::StatisticsTables(const StatisticsOptions& options, const lists::ReferenceLists& lists,
-                                   char decimalSeparator)
-    : m_options(options), m_lists(lists), m_decimalSeparator(decimalSeparator) {}
+constexpr std::size_t kCountWidth = 7;
+constexpr std::size_t kPercentageWidth = 6;
+constexpr std::size_t kTitleWidth = 6;
+constexpr const char* kCountHeader = " QSOs";
+constexpr const char* kPercentageHeader = "   %";
+constexpr const char* kZeroCount = "      0";
 
-void StatisticsTables::resetStatistics() {}
-void StatisticsTables::countFilteredRecord(const adif::Record&) {}
-void StatisticsTables::finishStatistics(std::int64_t) {}
+// Rows 1 to 12 of the band table.
+constexpr std::string_view kFixedBands[] = {"160M", "80M", "40M", "30M", "20M", "17M",
+                                            "15M",  "12M", "10M", "6M",  "2M",  "70CM"};
+constexpr std::string_view kBandTitles[] = {"  160M", "   80M", "   40M", "   30M",
+                                            "   20M", "   17M", "   15M", "   12M",
+                                            "   10M", "    6M", "    2M", "  70CM"};
+// The bands a frequency can give; 12M, 70CM and the user band are never chosen by frequency.
+constexpr std::string_view kFrequencyBands[] = {"160M", "80M", "40M", "30M", "20M",
+                                                "17M",  "15M", "10M", "6M",  "2M"};
+
+// Rows 5 to 12 of the mode table.
+constexpr std::string_view kFixedModes[] = {"SSTV", "RTTY", "PSK31",  "PSK63",
+                                            "TOR",  "HELL", "MFSK16", "MT63"};
+constexpr std::string_view kModeTitles[] = {"   SSB", "    CW", "    FM", "DIGITAL",
+                                            "  SSTV", "  RTTY", " PSK31", " PSK63",
+                                            "   TOR", "  HELL", "MFSK16", "  MT63"};
+
+constexpr std::string_view kMonthTitles[] = {"   Jan", "   Feb", "   Mar", "   Apr",
+                                             "   May", "   Jun", "   Jul", "   Aug",
+                                             "   Sep", "   Oct", "   Nov", "   Dec"};
+
+constexpr std::string_view kQslTitles[] = {" Paper", " LOTW", " eQSL"};
+constexpr std::string_view kSentFields[] = {"QSL_SENT", "LOTW_QSL_SENT", "EQSL_QSL_SENT"};
+constexpr std::string_view kReceivedFields[] = {"QSL_RCVD", "LOTW_QSL_RCVD", "EQSL_QSL_RCVD"};
+
+constexpr int kUserRow = 13;
+constexpr int kOtherRow = 14;
+constexpr int kDigitalRow = 4;
+constexpr int kTotalRow = 15;
+constexpr int kMonthTotalRow = 13;
+constexpr std::size_t kRatioColumn = 3;
+
+constexpr std::size_t at(int row) {
+  return static_cast<std::size_t>(row);
+}
+
+StatisticsGrid makeGrid(int rows, std::size_t columns) {
+  return StatisticsGrid(at(rows) + 1, std::vector<std::string>(columns));
+}
+
+std::vector<std::string> threeColumnHeader() {
+  return {"", kCountHeader, kPercentageHeader};
+}
+
+std::string countText(std::int64_t count) {
+  return rightAlign(std::to_string(count), kCountWidth);
+}
+
+// The running count as a plain number; short enough to stay inside the string's own buffer.
+void bump(std::int64_t& count, std::string& cell) {
+  char buffer[24];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, ++count);
+  cell.assign(buffer, result.ptr);
+}
+
+// The status letter right after the tag is "Y" ("y" in the source); a leading blank is not.
+bool confirmed(const adif::Record& record, std::string_view field) {
+  return adif::hasField(record, field) && adif::fieldPrefix(record, field, 1) == "Y";
+}
+
+// A bar's value: its row's percentage in tenths, raised so that a row with any count shows at
+// least one percent of the table's largest bar (999 and 1 QSOs: 1 becomes 999 / 100 + 1 = 10).
+std::int64_t raisedBarValue(std::int64_t tenths, std::int64_t count, std::int64_t maximum) {
+  if (count > 0 && maximum > 100 * tenths) return maximum / 100 + 1;
+  return tenths;
+}
+
+}  // namespace
+
+StatisticsTables::StatisticsTables(const StatisticsOptions& options,
+                                   const lists::ReferenceLists& lists, char decimalSeparator)
+    : m_options(options),
+      m_lists(lists),
+      m_decimalSeparator(decimalSeparator),
+      m_zeroPercentage(zeroPercentageText(decimalSeparator)),
+      m_band(makeGrid(kBandRows, 3)),
+      m_mode(makeGrid(kModeRows, 3)),
+      m_month(makeGrid(kMonthRows, 3)),
+      m_yearGrid{threeColumnHeader()},
+      m_qsl(makeGrid(kQslRows, 6)),
+      m_bandCounts(at(kBandRows) + 1),
+      m_modeCounts(at(kModeRows) + 1),
+      m_monthCounts(at(kMonthRows) + 1) {
+  m_band[0] = threeColumnHeader();
+  for (int row = 1; row <= 12; ++row) m_band[at(row)][0] = kBandTitles[row - 1];
+  m_band[kOtherRow][0] = " Other";
+  m_band[kTotalRow][0] = " Total";
+  applyUserBand();
+
+  m_mode[0] = threeColumnHeader();
+  m_mode[kOtherRow][0] = " Other";
+  m_mode[kTotalRow][0] = " Total";
+  for (const std::string& mode : m_lists.modes) m_knownModes.insert(mode);
+  rebuildModeRows();
+
+  m_month[0] = threeColumnHeader();
+  for (int row = 1; row <= 12; ++row) m_month[at(row)][0] = kMonthTitles[row - 1];
+  m_month[kMonthTotalRow][0] = " Total";
+  for (int row = 1; row <= kMonthTotalRow; ++row) zeroRow(m_month, m_monthCounts, row);
+
+  m_qsl[0] = {"", "  Sent", "  Rcvd", " % R/S", " % S/T", " % R/T"};
+  for (int row = 1; row <= kQslRows; ++row) {
+    std::vector<std::string>& cells = m_qsl[at(row)];
+    cells[0] = kQslTitles[row - 1];
+    cells[1] = kZeroCount;
+    cells[2] = kZeroCount;
+    cells[kRatioColumn] = m_zeroPercentage;
+  }
+  wykres();
+}
+
+void StatisticsTables::zeroRow(StatisticsGrid& grid, std::vector<std::int64_t>& counts, int row) {
+  counts[at(row)] = 0;
+  grid[at(row)][1] = kZeroCount;
+  grid[at(row)][2] = m_zeroPercentage;
+}
+
+void StatisticsTables::applyUserBand() {
+  m_band[kUserRow][0] = rightAlign(m_options.userBand, kTitleWidth);
+  for (int row = 1; row <= kBandRows; ++row) zeroRow(m_band, m_bandCounts, row);
+}
+
+// indexOfName finds the first entry equal ignoring case, so only that entry's flag counts.
+void StatisticsTables::refreshDigitalModes() {
+  m_digitalModes.clear();
+  lists::NameSet seen;
+  for (std::size_t i = 0; i < m_lists.modes.size(); ++i) {
+    const std::string& mode = m_lists.modes[i];
+    if (mode.empty() || !seen.insert(mode)) continue;
+    if (i < m_options.digitalModes.size() && m_options.digitalModes[i]) m_digitalModes.insert(mode);
+  }
+}
+
+void StatisticsTables::rebuildModeRows() {
+  refreshDigitalModes();
+  for (int row = 1; row <= 12; ++row) m_mode[at(row)][0] = kModeTitles[row - 1];
+  m_mode[kUserRow][0] = rightAlign(m_options.userMode, kTitleWidth);
+  m_modeActive.fill(true);
+  m_modeActive[kDigitalRow] = m_options.allDigitalAsOne;
+  if (m_options.allDigitalAsOne) {
+    for (int row = 5; row <= kUserRow; ++row) {
+      const std::string_view mode =
+          row == kUserRow ? std::string_view(m_options.userMode) : kFixedModes[row - 5];
+      if (m_digitalModes.contains(mode)) m_modeActive[at(row)] = false;
+    }
+  }
+  for (int row = 1; row <= kModeRows; ++row) {
+    if (m_modeActive[at(row)]) {
+      zeroRow(m_mode, m_modeCounts, row);
+    } else {
+      m_modeCounts[at(row)] = 0;
+      m_mode[at(row)] = {kInactiveRowTitle, "", ""};
+    }
+  }
+}
+
+void StatisticsTables::resetStatistics() {
+  for (int row = 1; row <= kBandRows; ++row) zeroRow(m_band, m_bandCounts, row);
+  for (int row = 1; row <= kModeRows; ++row) {
+    if (m_modeActive[at(row)]) zeroRow(m_mode, m_modeCounts, row);
+  }
+  for (int row = 1; row <= kQslRows; ++row) {
+    std::vector<std::string>& cells = m_qsl[at(row)];
+    cells[1] = kZeroCount;
+    cells[2] = kZeroCount;
+    cells[kRatioColumn] = m_zeroPercentage;
+  }
+  m_sent.fill(0);
+  m_received.fill(0);
+  for (int row = 1; row <= kMonthTotalRow; ++row) zeroRow(m_month, m_monthCounts, row);
+  m_years.clear();
+  m_yearCountIndex.clear();
+  m_yearCounts.clear();
+  m_foundCount = 0;
+  m_charts.yearBars.clear();
+  m_charts.pies.fill(Gauge{});
+  m_charts.captions.paperVisible = false;
+  m_charts.captions.lotwVisible = false;
+  m_charts.captions.eqslVisible = false;
+  refreshDigitalModes();
+}
+
+int StatisticsTables::bandRow(const adif::Record& record) const {
+  const auto fixedRow = [](std::string_view band) {
+    const auto* hit = std::find(std::begin(kFixedBands), std::end(kFixedBands), band);
+    return hit == std::end(kFixedBands) ? 0 : static_cast<int>(hit - std::begin(kFixedBands)) + 1;
+  };
+  if (const auto band = adif::fieldValue(record, "BAND")) {
+    if (const int row = fixedRow(*band)) return row;
+    return *band == m_options.userBand ? kUserRow : kOtherRow;
+  }
+  if (const auto frequency = adif::fieldValue(record, "FREQ")) {
+    const std::string band = filter::bandFromFrequency(*frequency);
+    if (std::find(std::begin(kFrequencyBands), std::end(kFrequencyBands), band) !=
+        std::end(kFrequencyBands)) {
+      return fixedRow(band);
+    }
+  }
+  return kOtherRow;
+}
+
+int StatisticsTables::modeRow(const adif::Record& record) const {
+  const auto mode = adif::fieldValue(record, "MODE");
+  if (!mode) return kOtherRow;
+  if (*mode == "SSB") return 1;
+  if (*mode == "CW") return 2;
+  if (*mode == "FM") return 3;
+  if (m_options.allDigitalAsOne) {
+    if (!m_knownModes.contains(*mode)) return kOtherRow;
+    if (m_digitalModes.contains(*mode)) return kDigitalRow;
+  }
+  const auto* hit = std::find(std::begin(kFixedModes), std::end(kFixedModes), *mode);
+  if (hit != std::end(kFixedModes)) return static_cast<int>(hit - std::begin(kFixedModes)) + 5;
+  return *mode == m_options.userMode ? kUserRow : kOtherRow;
+}
+
+// A record without QSO_DATE, or whose date does not start with YYYYMM and a month 01..12, adds
+// nothing here: reading on regardless would take another field's text for the date.
+void StatisticsTables::countDate(const adif::Record& record) {
+  if (!adif::hasField(record, "QSO_DATE")) return;
+  const std::string_view date = adif::fieldPrefix(record, "QSO_DATE", 6);
+  if (date.size() != 6 || !adif::allDigits(date)) return;
+  const int month = (date[4] - '0') * 10 + (date[5] - '0');
+  if (month < 1 || month > 12) return;
+  bump(m_monthCounts[at(month)], m_month[at(month)][1]);
+
+  const std::string_view year = date.substr(0, 4);
+  const auto place = std::lower_bound(m_years.begin(), m_years.end(), year);
+  const auto position = static_cast<std::size_t>(place - m_years.begin());
+  if (place != m_years.end() && *place == year) {
+    ++m_yearCounts[m_yearCountIndex[position]].second;
+    return;
+  }
+  m_years.insert(place, std::string(year));
+  m_yearCountIndex.insert(m_yearCountIndex.begin() + static_cast<std::ptrdiff_t>(position),
+                          m_yearCounts.size());
+  m_yearCounts.emplace_back(std::string(year), 1);
+}
+
+void StatisticsTables::countFilteredRecord(const adif::Record& record) {
+  ++m_foundCount;
+  const int band = bandRow(record);
+  bump(m_bandCounts[at(band)], m_band[at(band)][1]);
+  const int mode = modeRow(record);
+  bump(m_modeCounts[at(mode)], m_mode[at(mode)][1]);
+  countDate(record);
+  for (std::size_t i = 0; i < kQslRows; ++i) {
+    std::vector<std::string>& cells = m_qsl[i + 1];
+    if (confirmed(record, kSentFields[i])) bump(m_sent[i], cells[1]);
+    if (confirmed(record, kReceivedFields[i])) bump(m_received[i], cells[2]);
+  }
+}
+
+// A zero divisor (a run in which nothing passed, or a table zeroed during the run) shows the
+// zero percentage instead of leaving the cell stale.
+std::string StatisticsTables::percentageCell(std::int64_t count, std::int64_t total) const {
+  if (total == 0) return m_zeroPercentage;
+  return rightAlign(percentageText(count, total, m_decimalSeparator), kPercentageWidth);
+}
+
+void StatisticsTables::buildYearGrid() {
+  m_yearGrid.assign(1, threeColumnHeader());
+  m_yearRowCounts.assign(1, 0);
+  std::int64_t total = 0;
+  for (std::size_t k = 0; k < m_years.size(); ++k) {
+    const std::int64_t count = m_yearCounts[m_yearCountIndex[k]].second;
+    m_yearGrid.push_back({"   " + m_years[k], countText(count), ""});
+    m_yearRowCounts.push_back(count);
+    total += count;
+  }
+  for (std::size_t row = 1; row < m_yearGrid.size(); ++row) {
+    m_yearGrid[row][2] = percentageCell(m_yearRowCounts[row], total);
+  }
+  m_yearGrid.push_back({" Total:", countText(total), totalPercentageText(m_decimalSeparator)});
+  m_yearRowCounts.push_back(total);
+}
+
+void StatisticsTables::finishStatistics(std::int64_t foundCount) {
+  m_foundCount = foundCount;
+
+  std::int64_t bandTotal = 0;
+  std::int64_t modeTotal = 0;
+  for (int row = 1; row <= kOtherRow; ++row) {
+    bandTotal += m_bandCounts[at(row)];
+    if (m_modeActive[at(row)]) modeTotal += m_modeCounts[at(row)];
+  }
+  m_bandCounts[kTotalRow] = bandTotal;
+  m_modeCounts[kTotalRow] = modeTotal;
+  for (int row = 1; row <= kTotalRow; ++row) {
+    m_band[at(row)][1] = countText(m_bandCounts[at(row)]);
+    if (m_modeActive[at(row)]) m_mode[at(row)][1] = countText(m_modeCounts[at(row)]);
+  }
+  for (int row = 1; row <= kOtherRow; ++row) {
+    m_band[at(row)][2] = percentageCell(m_bandCounts[at(row)], bandTotal);
+    if (m_modeActive[at(row)])
+      m_mode[at(row)][2] = percentageCell(m_modeCounts[at(row)], modeTotal);
+  }
+
+  const std::int64_t monthTotal = std::accumulate(
+      m_monthCounts.begin() + 1, m_monthCounts.begin() + kMonthTotalRow, std::int64_t{0});
+  m_monthCounts[kMonthTotalRow] = monthTotal;
+  for (int row = 1; row <= kMonthTotalRow; ++row)
+    m_month[at(row)][1] = countText(m_monthCounts[at(row)]);
+  for (int row = 1; row < kMonthTotalRow; ++row) {
+    m_month[at(row)][2] = percentageCell(m_monthCounts[at(row)], monthTotal);
+  }
+
+  buildYearGrid();
+
+  for (std::size_t i = 0; i < kQslRows; ++i) {
+    m_qsl[i + 1][1] = countText(m_sent[i]);
+    m_qsl[i + 1][2] = countText(m_received[i]);
+  }
+  if (m_sent[0] > m_received[0]) {
+    m_qsl[0][kRatioColumn] = " % R/S";
+    m_charts.captions.ratioRow = "Received/Send";
+    m_qsl[1][kRatioColumn] = percentageCell(m_received[0], m_sent[0]);
+  } else {
+    m_qsl[0][kRatioColumn] = " % S/R";
+    m_charts.captions.ratioRow = "Send/Received";
+    m_qsl[1][kRatioColumn] =
+        m_received[0] == 0 ? std::string(kNoRatioText) : percentageCell(m_sent[0], m_received[0]);
+  }
+  for (std::size_t i = 0; i < kQslRows; ++i) {
+    std::vector<std::string>& cells = m_qsl[i + 1];
+    if (i > 0) {
+      cells[kRatioColumn] =
+          m_sent[i] == 0 ? std::string(kNoRatioText) : percentageCell(m_received[i], m_sent[i]);
+    }
+    cells[4] = foundCount == 0 ? std::string(kNoRatioText) : percentageCell(m_sent[i], foundCount);
+    cells[5] =
+        foundCount == 0 ? std::string(kNoRatioText) : percentageCell(m_received[i], foundCount);
+  }
+
+  const std::string total = totalPercentageText(m_decimalSeparator);
+  m_band[kTotalRow][2] = total;
+  m_mode[kTotalRow][2] = total;
+  m_month[kMonthTotalRow][2] = total;
+  wykres();
+}
+
+void StatisticsTables::wykres() {
+  const auto tenths = [this](const StatisticsGrid& grid, std::size_t row) {
+    return percentageTenths(grid[row][2], m_decimalSeparator);
+  };
+  // Bars beside rows 1..n of a grid, the maximum taken over the rows that have one.
+  const auto setBars = [&](Gauge* bars, std::size_t n, const StatisticsGrid& grid,
+                           const std::vector<std::int64_t>& counts, const bool* active,
+                           bool hideZero) {
+    std::int64_t maximum = 0;
+    for (std::size_t row = 1; row <= n; ++row) {
+      if (active == nullptr || active[row]) maximum = std::max(maximum, tenths(grid, row));
+    }
+    for (std::size_t row = 1; row <= n; ++row) {
+      Gauge& bar = bars[row - 1];
+      if (active != nullptr && !active[row]) {
+        bar = Gauge{};
+        continue;
+      }
+      bar.maximum = maximum;
+      bar.value = raisedBarValue(tenths(grid, row), counts[row], maximum);
+      bar.visible = !hideZero || bar.value != 0;
+    }
+  };
+
+  setBars(m_charts.monthBars.data(), 12, m_month, m_monthCounts, nullptr, false);
+  const std::size_t years = m_yearGrid.size() >= 3 ? m_yearGrid.size() - 2 : 0;
+  if (years > 0) {
+    m_charts.yearBars.resize(years);
+    setBars(m_charts.yearBars.data(), years, m_yearGrid, m_yearRowCounts, nullptr, false);
+  }
+
+  QslCaptions& captions = m_charts.captions;
+  captions.totalFiltered = "Total QSOs filtered: " + std::to_string(m_foundCount);
+  const auto any = [](const std::array<std::int64_t, kQslRows>& counts) {
+    return std::any_of(counts.begin(), counts.end(), [](std::int64_t count) { return count != 0; });
+  };
+  captions.ratioRowVisible = any(m_sent) || any(m_received);
+  captions.sentTotalVisible = any(m_sent);
+  captions.receivedTotalVisible = any(m_received);
+
+  // Pies and captions whose condition fails keep what they had; resetStatistics hides them.
+  bool* const columnCaptions[] = {&captions.paperVisible, &captions.lotwVisible,
+                                  &captions.eqslVisible};
+  for (std::size_t i = 0; i < kQslRows; ++i) {
+    if (m_sent[i] != 0 || m_received[i] != 0) {
+      *columnCaptions[i] = true;
+      m_charts.pies[i] =
+          i == 0
+              ? Gauge{100, percentageTenths(m_qsl[1][kRatioColumn], m_decimalSeparator) / 10, true}
+              : Gauge{m_sent[i], m_received[i], true};
+    }
+    if (m_sent[i] != 0) m_charts.pies[3 + i] = Gauge{m_foundCount, m_sent[i], true};
+    if (m_received[i] != 0) m_charts.pies[6 + i] = Gauge{m_foundCount, m_received[i], true};
+  }
+
+  setBars(m_charts.bandBars.data(), 14, m_band, m_bandCounts, nullptr, true);
+  setBars(m_charts.modeBars.data(), 14, m_mode, m_modeCounts, m_modeActive.data(), true);
+}
+
+void setUserBand(StatisticsOptions& options, StatisticsTables& tables, std::string band) {
+  assert(&options == &tables.options());
+  options.userBand = std::move(band);
+  tables.applyUserBand();
+  tables.wykres();
+}
+
+void setUserMode(StatisticsOptions& options, StatisticsTables& tables, std::string mode) {
+  assert(&options == &tables.options());
+  options.userMode = std::move(mode);
+  tables.rebuildModeRows();
+  tables.wykres();
+}
+
+void setAllDigitalAsOne(StatisticsOptions& options, StatisticsTables& tables, bool on) {
+  assert(&options == &tables.options());
+  options.allDigitalAsOne = on;
+  tables.rebuildModeRows();
+  tables.wykres();
+}
+
+void setDigitalModes(StatisticsOptions& options, StatisticsTables& tables,
+                     std::vector<bool> digital) {
+  assert(&options == &tables.options());
+  options.digitalModes = std::move(digital);
+  tables.rebuildModeRows();
+  tables.wykres();
+}
 
 }  // namespace logsieve::stats

@@ -1,28 +1,138 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "adif/record.h"
+#include "lists/name_set.h"
 #include "lists/reference_lists.h"
 #include "stats/statistics_options.h"
 
 namespace logsieve::stats {
 
-// The counters of a run per band, mode, month, year and confirmation status.
+// A bar or pie: it draws value / maximum of its size, nothing when the maximum is 0.
+struct Gauge {
+  std::int64_t maximum = 0;
+  std::int64_t value = 0;
+  bool visible = false;
+  bool operator==(const Gauge&) const = default;
+};
+
+// The text cells of one grid: row 0 is the header row, column 0 holds the row titles.
+using StatisticsGrid = std::vector<std::vector<std::string>>;
+
+inline constexpr int kBandRows = 15;   // 12 fixed bands, user band, " Other", " Total"
+inline constexpr int kModeRows = 15;   // SSB, CW, FM, DIGITAL, 8 fixed modes, user mode, ...
+inline constexpr int kMonthRows = 13;  // Jan..Dec, " Total"
+inline constexpr int kQslRows = 3;     // Paper, LOTW, eQSL
+inline constexpr const char* kInactiveRowTitle = "   --- ";
+
+// The captions of the confirmation page.
+struct QslCaptions {
+  std::string ratioRow = "Received/Send";  // or "Send/Received"
+  bool ratioRowVisible = false;
+  bool sentTotalVisible = false;
+  bool receivedTotalVisible = false;
+  bool paperVisible = false;  // "Paper QSLs"
+  bool lotwVisible = false;   // "LOTW"
+  bool eqslVisible = false;   // "eQSL"
+  std::string totalFiltered = "Total QSOs filtered: 0";
+};
+
+// What the statistics window paints: every bar, pie and caption, as computed by wykres.
+struct StatisticsCharts {
+  std::array<Gauge, 14> bandBars{};
+  std::array<Gauge, 14> modeBars{};
+  std::array<Gauge, 12> monthBars{};
+  std::vector<Gauge> yearBars;  // one per year row of the year grid, level with it
+  // Row by row: ratio, sent/total, received/total; in each row Paper, LOTW, eQSL.
+  std::array<Gauge, 9> pies{};
+  QslCaptions captions;
+};
+
+// The counters of a run per band, mode, month, year and confirmation status, in the text form
+// the statistics window shows. The options are read by reference: the window changes them and
+// then calls the matching reaction below.
 class StatisticsTables {
  public:
   StatisticsTables(const StatisticsOptions& options, const lists::ReferenceLists& lists,
                    char decimalSeparator = '.');
 
   void resetStatistics();
+  // Counts one passing record (read in full, before any field extraction).
   void countFilteredRecord(const adif::Record& record);
+  // Counts right-aligned, totals, percentages, the year grid and the ratios; then wykres.
   void finishStatistics(std::int64_t foundCount);
 
+  // Lays out the mode rows from the options and zeroes the mode table.
+  void rebuildModeRows();
+  // Shows the current user band in row 13 and zeroes the band table.
+  void applyUserBand();
+  // Sets every bar, pie and caption from the table texts.
+  void wykres();
+
+  const StatisticsGrid& bandTable() const { return m_band; }
+  const StatisticsGrid& modeTable() const { return m_mode; }
+  const StatisticsGrid& monthTable() const { return m_month; }
+  const StatisticsGrid& yearTable() const { return m_yearGrid; }
+  const StatisticsGrid& qslTable() const { return m_qsl; }
+  const StatisticsCharts& charts() const { return m_charts; }
+  // The distinct years of the run in ascending order, and their counts in the order first met.
+  const std::vector<std::string>& years() const { return m_years; }
+  const std::vector<std::pair<std::string, std::int64_t>>& yearCounts() const {
+    return m_yearCounts;
+  }
+  std::int64_t foundCount() const { return m_foundCount; }
+  bool modeRowActive(int row) const { return m_modeActive[static_cast<std::size_t>(row)]; }
+  const StatisticsOptions& options() const { return m_options; }
+
  private:
+  void zeroRow(StatisticsGrid& grid, std::vector<std::int64_t>& counts, int row);
+  void refreshDigitalModes();
+  int bandRow(const adif::Record& record) const;
+  int modeRow(const adif::Record& record) const;
+  void countDate(const adif::Record& record);
+  std::string percentageCell(std::int64_t count, std::int64_t total) const;
+  void buildYearGrid();
+
   const StatisticsOptions& m_options;
   const lists::ReferenceLists& m_lists;
   char m_decimalSeparator;
+  std::string m_zeroPercentage;
+
+  StatisticsGrid m_band;
+  StatisticsGrid m_mode;
+  StatisticsGrid m_month;
+  StatisticsGrid m_yearGrid;
+  StatisticsGrid m_qsl;
+  // Counts by row, kept beside the cells so that nothing is parsed back from a text.
+  std::vector<std::int64_t> m_bandCounts;
+  std::vector<std::int64_t> m_modeCounts;
+  std::vector<std::int64_t> m_monthCounts;
+  std::vector<std::int64_t> m_yearRowCounts;  // by year grid row
+  std::array<std::int64_t, kQslRows> m_sent{};
+  std::array<std::int64_t, kQslRows> m_received{};
+  std::array<bool, kModeRows + 1> m_modeActive{};
+
+  std::vector<std::string> m_years;
+  std::vector<std::size_t> m_yearCountIndex;  // for each entry of m_years, its pair's position
+  std::vector<std::pair<std::string, std::int64_t>> m_yearCounts;
+  std::int64_t m_foundCount = 0;
+
+  lists::NameSet m_knownModes;    // the mode list
+  lists::NameSet m_digitalModes;  // the digital ones, as indexOfName finds them
+  StatisticsCharts m_charts;
 };
+
+// The statistics window's reactions to its options; `options` is the object `tables` reads.
+void setUserBand(StatisticsOptions& options, StatisticsTables& tables, std::string band);
+void setUserMode(StatisticsOptions& options, StatisticsTables& tables, std::string mode);
+void setAllDigitalAsOne(StatisticsOptions& options, StatisticsTables& tables, bool on);
+void setDigitalModes(StatisticsOptions& options, StatisticsTables& tables,
+                     std::vector<bool> digital);
 
 }  // namespace logsieve::stats

@@ -1,0 +1,74 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "stats/statistics_text.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "adif/text.h"
+
+namespace logsieve::stats {
+
+std::string rightAlign(std::string_view text, std::size_t n) {
+  if (text.size() >= n) return std::string(text.substr(text.size() - n));
+  std::string aligned(n - text.size(), ' ');
+  aligned += text;
+  return aligned;
+}
+
+std::string percentageText(std::int64_t count, std::int64_t total, char decimalSeparator) {
+  // long double keeps enough digits for the 18-digit string to be exact where double is not.
+  const long double quotient =
+      static_cast<long double>(count) * 100.0L / static_cast<long double>(total);
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.17Le", quotient);  // d.ddddddddddddddddde+XX
+  std::string digits;
+  digits += buffer[0];
+  digits.append(buffer + 2, 17);
+  const long exponent = std::strtol(buffer + 20, nullptr, 10);
+
+  // Digit i stands for 10^(exponent - i); keep down to the tenths, i <= exponent + 1.
+  const long kept = exponent + 2;
+  std::string tenths;
+  if (kept > 0) {
+    tenths = digits.substr(0, static_cast<std::size_t>(std::min<long>(kept, 18)));
+    if (kept > 18) tenths.append(static_cast<std::size_t>(kept - 18), '0');
+  }
+  const char firstDropped = (kept >= 0 && kept < 18) ? digits[static_cast<std::size_t>(kept)] : '0';
+  if (firstDropped >= '5') {
+    std::size_t i = tenths.size();
+    while (i > 0 && tenths[i - 1] == '9') tenths[--i] = '0';
+    if (i == 0) {
+      tenths.insert(tenths.begin(), '1');
+    } else {
+      ++tenths[i - 1];
+    }
+  }
+  if (tenths.size() < 2) tenths.insert(0, 2 - tenths.size(), '0');
+  std::string text = tenths.substr(0, tenths.size() - 1);
+  text += decimalSeparator;
+  text += tenths.back();
+  return text;
+}
+
+std::string zeroPercentageText(char decimalSeparator) {
+  return std::string("   0") + decimalSeparator + '0';
+}
+
+std::string totalPercentageText(char decimalSeparator) {
+  return std::string(" 100") + decimalSeparator + '0';
+}
+
+std::int64_t percentageTenths(std::string_view cell, char decimalSeparator) {
+  const std::string_view text = adif::trim(cell);
+  std::int64_t value = 0;
+  std::size_t i = 0;
+  while (i < text.size() && adif::isDigit(text[i])) value = value * 10 + (text[i++] - '0');
+  if (i == 0) return 0;
+  value *= 10;
+  if (i + 1 < text.size() && text[i] == decimalSeparator && adif::isDigit(text[i + 1])) {
+    value += text[i + 1] - '0';
+  }
+  return value;
+}
+
+}  // namespace logsieve::stats
