@@ -1,0 +1,135 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "cli/cli.h"
+#include "support/test_support.h"
+
+namespace logsieve::cli {
+namespace {
+
+using Json = nlohmann::json;
+using testing::TempDir;
+
+const std::string kLog =
+    "Header\r\n<EOH>\r\n"
+    "<CALL:4>DL1A <BAND:3>20M <MODE:2>CW <QSO_DATE:8>20230101 <QSL_SENT:1>Y <EOR>\r\n"
+    "<CALL:4>K1XX <BAND:3>40M <MODE:3>SSB <QSO_DATE:8>20220615 <QSL_SENT:1>Y <QSL_RCVD:1>Y "
+    "<EOR>\r\n"
+    "<CALL:4>G3AB <FREQ:6>14.074 <MODE:3>FT8 <QSO_DATE:8>20230105 <LOTW_QSL_RCVD:1>Y <EOR>\r\n";
+
+struct CliResult {
+  int exitCode;
+  std::string out;
+  std::string err;
+};
+
+CliResult runWith(const std::vector<std::string>& args) {
+  std::ostringstream out;
+  std::ostringstream err;
+  StopFlag stop{false};
+  const int code = runCli(args, out, err, stop);
+  return {code, out.str(), err.str()};
+}
+
+std::vector<std::string> words(const std::string& text) {
+  std::istringstream in(text);
+  std::vector<std::string> list;
+  for (std::string word; in >> word;) list.push_back(word);
+  return list;
+}
+
+// The printed lines of the table under `heading` (up to the next blank line), as words.
+std::vector<std::vector<std::string>> printedTable(const std::string& out,
+                                                   const std::string& heading) {
+  std::istringstream in(out);
+  std::vector<std::vector<std::string>> rows;
+  bool inside = false;
+  for (std::string line; std::getline(in, line);) {
+    if (!inside) {
+      inside = line == heading;
+    } else if (line.empty()) {
+      break;
+    } else if (line.rfind("Total QSOs filtered: ", 0) != 0) {
+      rows.push_back(words(line));
+    }
+  }
+  return rows;
+}
+
+std::vector<std::vector<std::string>> jsonTable(const Json& table) {
+  std::vector<std::vector<std::string>> rows;
+  for (const Json& row : table) {
+    std::string joined;
+    for (const Json& cell : row) joined += cell.get<std::string>() + " ";
+    rows.push_back(words(joined));
+  }
+  return rows;
+}
+
+TEST(CliStats, JsonMatchesThePrintedTables) {
+  TempDir dir;
+  const std::string source = dir.write("log.adi", kLog);
+  const std::string jsonPath = dir.file("stats.json");
+  const auto result =
+      runWith({"--lists", testing::dataFolder(), "--stats", "--stats-json", jsonPath, source});
+  ASSERT_EQ(result.exitCode, kExitOk) << result.err;
+  EXPECT_EQ(result.out.rfind("End of Filtering!", 0), 0u);
+
+  const Json json = Json::parse(testing::readFile(jsonPath));
+  EXPECT_EQ(json["foundCount"], 3);
+  EXPECT_EQ(json["band"].size(), 16u);
+  EXPECT_EQ(json["band"][0], Json({"", " QSOs", "   %"}));
+  EXPECT_EQ(json["band"][5], Json({"   20M", "      2", "  66.7"}));
+  EXPECT_EQ(json["mode"][4], Json({"   --- ", "", ""}));
+  EXPECT_EQ(json["month"].size(), 14u);
+  EXPECT_EQ(json["year"], Json({{"", " QSOs", "   %"},
+                                {"   2022", "      1", "  33.3"},
+                                {"   2023", "      2", "  66.7"},
+                                {" Total:", "      3", " 100.0"}}));
+  EXPECT_EQ(json["qsl"][0], Json({"", "  Sent", "  Rcvd", " % R/S", " % S/T", " % R/T"}));
+  EXPECT_EQ(json["qsl"][1], Json({" Paper", "      2", "      1", "  50.0", "  66.7", "  33.3"}));
+  EXPECT_EQ(json["bars"]["band"].size(), 14u);
+  EXPECT_EQ(json["bars"]["band"][4], Json({667, 667, true}));
+  EXPECT_EQ(json["bars"]["band"][0], Json({667, 0, false}));
+  EXPECT_EQ(json["bars"]["mode"][3], Json({0, 0, false}));
+  EXPECT_EQ(json["bars"]["month"].size(), 12u);
+  EXPECT_EQ(json["bars"]["year"], Json({{667, 333, true}, {667, 667, true}}));
+  EXPECT_EQ(json["pies"].size(), 9u);
+  EXPECT_EQ(json["pies"][0], Json({100, 50, true}));
+  EXPECT_EQ(json["pies"][1], Json({0, 1, true}));
+  EXPECT_EQ(json["pies"][2], Json({0, 0, false}));
+  EXPECT_EQ(json["captions"], Json::parse(R"({"ratioRow": "Received/Send", "ratioRowVisible": true,
+      "sentTotalVisible": true, "receivedTotalVisible": true, "paperVisible": true,
+      "lotwVisible": true, "eqslVisible": false, "totalFiltered": "Total QSOs filtered: 3"})"));
+
+  const std::pair<const char*, const char*> tables[] = {
+      {"QSOs/Band", "band"}, {"QSOs/Mode", "mode"}, {"QSOs/month", "month"},
+      {"QSOs/year", "year"}, {"QSLs", "qsl"},
+  };
+  for (const auto& [heading, key] : tables) {
+    SCOPED_TRACE(heading);
+    EXPECT_EQ(printedTable(result.out, heading), jsonTable(json[key]));
+  }
+  EXPECT_NE(result.out.find("\nQSLs\nTotal QSOs filtered: 3\n"), std::string::npos);
+}
+
+TEST(CliStats, JsonIsWrittenOnlyAfterAFinishedRun) {
+  TempDir dir;
+  const std::string jsonPath = dir.file("stats.json");
+  const auto noHeader = runWith({"--lists", testing::dataFolder(), "--stats-json", jsonPath,
+                                 dir.write("bad.adi", "<CALL:4>DL1A <EOR>\r\n")});
+  EXPECT_EQ(noHeader.exitCode, kExitFailed);
+  EXPECT_FALSE(testing::pathExists(jsonPath));
+
+  const std::string unwritable = dir.file("missing/stats.json");
+  const auto failed = runWith(
+      {"--lists", testing::dataFolder(), "--stats-json", unwritable, dir.write("log.adi", kLog)});
+  EXPECT_EQ(failed.exitCode, kExitFailed);
+  EXPECT_EQ(failed.err, "Cannot create " + unwritable + ": No such file or directory\n");
+}
+
+}  // namespace
+}  // namespace logsieve::cli
