@@ -16,12 +16,60 @@ constexpr char kSub = 26;
 
 std::size_t findIn(const std::vector<char>& buffer, std::size_t from, std::size_t end, char c) {
   const void* hit = std::memchr(buffer.data() + from, c, end - from);
-  return hit == nullptr ? end : static_cast<std::size_t>(static_cast<const char*>(hit) - buffer.data());
+  return hit == nullptr ? end
+                        : static_cast<std::size_t>(static_cast<const char*>(hit) - buffer.data());
+}
+
+// Line ends in data[0..n): every CR, and every LF not preceded by a CR. Written without branches
+// so the compiler can count many bytes per step.
+std::int64_t countLineEnds(const unsigned char* data, std::size_t n, bool& previousCr) {
+  if (n == 0) return 0;
+  std::int64_t count = (data[0] == '\r' || (data[0] == '\n' && !previousCr)) ? 1 : 0;
+  std::size_t i = 1;
+  while (i < n) {
+    // Blocks of at most 255 bytes, so a byte-sized sum cannot overflow.
+    const std::size_t blockEnd = std::min(n, i + 255);
+    unsigned char sum = 0;
+    for (; i < blockEnd; ++i) {
+      const unsigned char c = data[i];
+      sum = static_cast<unsigned char>(sum + ((c == '\r') | ((c == '\n') & (data[i - 1] != '\r'))));
+    }
+    count += sum;
+  }
+  previousCr = data[n - 1] == '\r';
+  return count;
+}
+
+// Position of the first (or last) CR or LF in data[0..n), or n when there is none.
+std::size_t firstLineEnd(const char* data, std::size_t n) {
+  const void* cr = std::memchr(data, '\r', n);
+  const void* lf = std::memchr(
+      data, '\n',
+      cr == nullptr ? n : static_cast<std::size_t>(static_cast<const char*>(cr) - data));
+  const void* hit = lf != nullptr ? lf : cr;
+  return hit == nullptr ? n : static_cast<std::size_t>(static_cast<const char*>(hit) - data);
+}
+
+std::size_t lastLineEnd(const char* data, std::size_t n) {
+  const void* cr = ::memrchr(data, '\r', n);
+  const void* lf = ::memrchr(data, '\n', n);
+  if (cr == nullptr && lf == nullptr) return n;
+  const char* last = std::max(static_cast<const char*>(cr), static_cast<const char*>(lf));
+  return static_cast<std::size_t>(last - data);
 }
 
 }  // namespace
 
-LineReader::~LineReader() { close(); }
+std::string lineTooLongReason(std::int64_t lineNumber, std::size_t limit) {
+  constexpr std::size_t kMiB = std::size_t{1} << 20;
+  const std::string size =
+      limit % kMiB == 0 ? std::to_string(limit / kMiB) + " MiB" : std::to_string(limit) + " bytes";
+  return "line " + std::to_string(lineNumber) + " is longer than " + size;
+}
+
+LineReader::~LineReader() {
+  close();
+}
 
 std::optional<std::string> LineReader::open(const std::string& path) {
   close();
@@ -32,6 +80,8 @@ std::optional<std::string> LineReader::open(const std::string& path) {
   m_nextCr = m_nextLf = m_nextSub = 0;
   m_finished = false;
   m_skipLeadingLf = false;
+  m_lineNumber = 0;
+  m_carry.clear();
   m_error.clear();
   return std::nullopt;
 }
@@ -86,6 +136,15 @@ bool LineReader::atEnd() {
   return m_finished;
 }
 
+bool LineReader::tooLong(std::size_t length) {
+  if (length <= m_maxLineLength) return false;
+  m_error = lineTooLongReason(m_lineNumber + 1, m_maxLineLength);
+  m_finished = true;
+  m_carry.clear();
+  m_carry.shrink_to_fit();
+  return true;
+}
+
 bool LineReader::next(std::string_view& line) {
   if (atEnd()) return false;
   m_carry.clear();
@@ -94,9 +153,12 @@ bool LineReader::next(std::string_view& line) {
     if (m_pos == m_end && !refill()) {
       m_finished = true;
       line = m_carry;
-      return m_error.empty();
+      if (!m_error.empty()) return false;
+      ++m_lineNumber;
+      return true;
     }
     const std::size_t end = findLineEnd();
+    if (tooLong(m_carry.size() + (end - m_pos))) return false;
     if (end == m_end) {
       m_carry.append(m_buffer.data() + m_pos, end - m_pos);
       carrying = true;
@@ -121,20 +183,64 @@ bool LineReader::next(std::string_view& line) {
     } else {
       line = segment;
     }
+    ++m_lineNumber;
     return true;
   }
 }
 
-LineCount countLines(const std::string& path) {
+LineCount countLines(const std::string& path, std::size_t maxLineLength) {
   LineCount count;
-  LineReader reader;
-  if (auto error = reader.open(path)) {
-    count.error = std::move(error);
+  if (maxLineLength < kBufferSize) {
+    // Lines shorter than a buffer are only measured by the reader itself.
+    LineReader reader;
+    if (auto error = reader.open(path)) {
+      count.error = std::move(error);
+      return count;
+    }
+    reader.setMaxLineLength(maxLineLength);
+    std::string_view line;
+    while (reader.next(line)) ++count.lines;
+    if (!reader.error().empty()) count.error = reader.error();
     return count;
   }
-  std::string_view line;
-  while (reader.next(line)) ++count.lines;
-  if (!reader.error().empty()) count.error = reader.error();
+
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    count.error = std::strerror(errno);
+    return count;
+  }
+  std::vector<char> buffer(kBufferSize);
+  std::int64_t lineEnds = 0;
+  std::size_t lineLength = 0;  // bytes since the last line end
+  bool previousCr = false;
+  bool finished = false;
+  while (!finished) {
+    const ssize_t got = ::read(fd, buffer.data(), buffer.size());
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      count.error = std::strerror(errno);
+      break;
+    }
+    if (got == 0) break;
+    const char* data = buffer.data();
+    std::size_t n = static_cast<std::size_t>(got);
+    if (const void* sub = std::memchr(data, kSub, n)) {
+      n = static_cast<std::size_t>(static_cast<const char*>(sub) - data);
+      finished = true;
+    }
+    // A line within one buffer is shorter than the limit; only one running over buffers is not.
+    const std::size_t first = firstLineEnd(data, n);
+    if (lineLength + first > maxLineLength) {
+      count.error = lineTooLongReason(lineEnds + 1, maxLineLength);
+      break;
+    }
+    lineEnds += countLineEnds(reinterpret_cast<const unsigned char*>(data), n, previousCr);
+    const std::size_t last = lastLineEnd(data, n);
+    lineLength = last == n ? lineLength + n : n - last - 1;
+  }
+  ::close(fd);
+  if (count.error) return count;
+  count.lines = lineEnds + (lineLength > 0 ? 1 : 0);
   return count;
 }
 

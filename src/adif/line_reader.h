@@ -9,6 +9,13 @@
 
 namespace logsieve::adif {
 
+// Longer lines end the reading with an error instead of growing memory without bound; no real
+// log comes near it.
+inline constexpr std::size_t kMaxLineLength = std::size_t{64} << 20;
+
+// "line 12 is longer than 64 MiB": the reason given when a line passes `limit`.
+std::string lineTooLongReason(std::int64_t lineNumber, std::size_t limit);
+
 // Reads a text file line by line through a large buffer. CR LF, CR alone and LF alone each end
 // a line; a character 26 ends the reading as the physical end does; a last line without an
 // ending still counts. Lines are given without their ending and without any other change.
@@ -21,6 +28,9 @@ class LineReader {
 
   // Returns the system's reason when the file cannot be opened.
   std::optional<std::string> open(const std::string& path);
+  // A line longer than `limit` bytes ends the reading with error() set (kMaxLineLength by
+  // default; tests use small limits).
+  void setMaxLineLength(std::size_t limit) { m_maxLineLength = limit; }
   void close();
   bool isOpen() const { return m_fd >= 0; }
 
@@ -28,12 +38,15 @@ class LineReader {
   bool next(std::string_view& line);
   // Whether no line is left (looks ahead without consuming a line).
   bool atEnd();
-  // The system's reason when a read failed, else empty.
+  // The system's reason when a read failed (or the line that was too long), else empty.
   const std::string& error() const { return m_error; }
+  // Lines given so far: the number of the line last given by next().
+  std::int64_t lineNumber() const { return m_lineNumber; }
 
  private:
   bool refill();
   std::size_t findLineEnd();
+  bool tooLong(std::size_t length);
 
   int m_fd = -1;
   std::vector<char> m_buffer;
@@ -44,15 +57,18 @@ class LineReader {
   std::size_t m_nextSub = 0;
   bool m_finished = false;
   bool m_skipLeadingLf = false;  // a CR ended the last buffer; its LF may start the next
+  std::size_t m_maxLineLength = kMaxLineLength;
+  std::int64_t m_lineNumber = 0;
   std::string m_carry;
   std::string m_error;
 };
 
-// Counts the lines of a file by the rules of LineReader, streaming it.
+// Counts the lines of a file by the rules of LineReader, streaming it without splitting it into
+// lines. A line longer than `maxLineLength` is an error, as it is for LineReader.
 struct LineCount {
   std::int64_t lines = 0;
   std::optional<std::string> error;  // the system's reason
 };
-LineCount countLines(const std::string& path);
+LineCount countLines(const std::string& path, std::size_t maxLineLength = kMaxLineLength);
 
 }  // namespace logsieve::adif

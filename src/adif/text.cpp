@@ -27,16 +27,32 @@ std::string_view trim(std::string_view text) {
 
 std::size_t findNoCase(std::string_view text, std::string_view upperNeedle, std::size_t from) {
   if (upperNeedle.empty()) return from <= text.size() ? from : std::string_view::npos;
-  if (text.size() < upperNeedle.size()) return std::string_view::npos;
+  if (text.size() < upperNeedle.size() || from > text.size() - upperNeedle.size()) {
+    return std::string_view::npos;
+  }
   const char first = upperNeedle.front();
   const char firstLower = lowerAscii(first);
   const std::size_t last = text.size() - upperNeedle.size();
+  const auto restMatches = [&](std::size_t i) {
+    for (std::size_t k = 1; k < upperNeedle.size(); ++k) {
+      if (upperAscii(text[i + k]) != upperNeedle[k]) return false;
+    }
+    return true;
+  };
+  if (first == firstLower) {
+    // Tags start with '<', which has no other case: let memchr find the candidates.
+    const char* const base = text.data();
+    for (std::size_t i = from; i <= last; ++i) {
+      const void* hit = std::memchr(base + i, first, last - i + 1);
+      if (hit == nullptr) break;
+      i = static_cast<std::size_t>(static_cast<const char*>(hit) - base);
+      if (restMatches(i)) return i;
+    }
+    return std::string_view::npos;
+  }
   for (std::size_t i = from; i <= last; ++i) {
     const char c = text[i];
-    if (c != first && c != firstLower) continue;
-    std::size_t k = 1;
-    while (k < upperNeedle.size() && upperAscii(text[i + k]) == upperNeedle[k]) ++k;
-    if (k == upperNeedle.size()) return i;
+    if ((c == first || c == firstLower) && restMatches(i)) return i;
   }
   return std::string_view::npos;
 }
@@ -53,7 +69,9 @@ bool equalsNoCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 bool allDigits(std::string_view text) {
   return !text.empty() && std::all_of(text.begin(), text.end(), isDigit);

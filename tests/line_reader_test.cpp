@@ -1,0 +1,107 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "adif/line_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "support/test_support.h"
+
+namespace logsieve::adif {
+namespace {
+
+using testing::TempDir;
+
+constexpr std::size_t kMiB = std::size_t{1} << 20;
+
+struct ReadResult {
+  std::vector<std::string> lines;
+  std::string error;
+};
+
+ReadResult readAll(const std::string& path, std::size_t limit = kMaxLineLength) {
+  LineReader reader;
+  EXPECT_FALSE(reader.open(path).has_value());
+  reader.setMaxLineLength(limit);
+  ReadResult result;
+  std::string_view line;
+  while (reader.next(line)) {
+    result.lines.emplace_back(line);
+    EXPECT_EQ(reader.lineNumber(), static_cast<std::int64_t>(result.lines.size()));
+  }
+  result.error = reader.error();
+  return result;
+}
+
+struct LimitCase {
+  const char* label;
+  std::string text;
+  std::size_t limit;
+  std::size_t linesRead;  // before the reading ends
+  std::string error;
+};
+
+TEST(LineReader, ALineLongerThanTheLimitEndsTheReadingNamingTheLine) {
+  const std::string big(kMiB + 300000, 'x');  // runs over the reader's buffer
+  const LimitCase cases[] = {
+      {"at the limit", "ab\r\n0123456789\r\nc", 10, 3, ""},
+      {"one byte over", "ab\r\n0123456789X\r\nc", 10, 1, "line 2 is longer than 10 bytes"},
+      {"last line without an ending", "ab\n0123456789X", 10, 1, "line 2 is longer than 10 bytes"},
+      {"a line over buffers, under the limit", "a\n" + big + "\nb", 2 * kMiB, 3, ""},
+      {"a line over buffers, over the limit", "a\n" + big + "\nb", kMiB, 1,
+       "line 2 is longer than 1 MiB"},
+      {"no line break at all", big, kMiB, 0, "line 1 is longer than 1 MiB"},
+  };
+  TempDir dir;
+  for (const LimitCase& c : cases) {
+    const std::string path = dir.write("lines.txt", c.text);
+    const ReadResult read = readAll(path, c.limit);
+    EXPECT_EQ(read.lines.size(), c.linesRead) << c.label;
+    EXPECT_EQ(read.error, c.error) << c.label;
+    const LineCount count = countLines(path, c.limit);
+    EXPECT_EQ(count.error.value_or(""), c.error) << c.label;
+    if (c.error.empty()) {
+      EXPECT_EQ(count.lines, static_cast<std::int64_t>(c.linesRead)) << c.label;
+    }
+  }
+}
+
+// The counter does not split lines; it must still agree with the reader on every file, above
+// all where a CR LF or a character 26 falls on the border of its buffer.
+TEST(LineReader, CountingAgreesWithReadingOverBufferBorders) {
+  TempDir dir;
+  std::mt19937 random(11);
+  const char endings[] = {'\r', '\n', 'a', 'b', 'c', ' '};
+  for (int round = 0; round < 12; ++round) {
+    std::string text(kMiB * 2 + random() % 1000, 'a');
+    for (char& c : text) {
+      if (random() % 8 == 0) c = endings[random() % sizeof endings];
+    }
+    // The border of the first and second buffer.
+    if (round % 3 == 0) text.replace(kMiB - 1, 2, "\r\n");
+    if (round % 3 == 1) text[kMiB - 1] = '\r';
+    if (round == 5) text[kMiB + 17] = 26;
+    if (round == 7) text[kMiB] = 26;
+    const std::string path = dir.write("random.txt", text);
+    const LineCount count = countLines(path);
+    ASSERT_FALSE(count.error.has_value());
+    EXPECT_EQ(count.lines, static_cast<std::int64_t>(readAll(path).lines.size()))
+        << "round " << round;
+  }
+}
+
+TEST(LineReader, ReportsTheSystemReasonWhenTheFileCannotBeOpened) {
+  TempDir dir;
+  LineReader reader;
+  EXPECT_EQ(reader.open(dir.file("missing.txt")).value_or(""), "No such file or directory");
+  EXPECT_EQ(countLines(dir.file("missing.txt")).error.value_or(""), "No such file or directory");
+  // A folder opens but cannot be read.
+  ASSERT_FALSE(reader.open(dir.path()).has_value());
+  std::string_view line;
+  EXPECT_FALSE(reader.next(line));
+  EXPECT_EQ(reader.error(), "Is a directory");
+  EXPECT_EQ(countLines(dir.path()).error.value_or(""), "Is a directory");
+}
+
+}  // namespace
+}  // namespace logsieve::adif
