@@ -69,12 +69,12 @@ std::size_t findFieldTag(std::string_view upperRecord, std::string_view name) {
 }
 
 bool hasField(const Record& record, std::string_view name) {
-  return findFieldTag(record.upper, name) != npos;
+  return record.findTag(name) != npos;
 }
 
 std::optional<std::string_view> fieldValue(const Record& record, std::string_view name) {
   const std::string_view upper = record.upper;
-  const auto tag = findFieldTag(upper, name);
+  const auto tag = record.findTag(name);
   if (tag == npos) return std::nullopt;
   std::string_view rest = afterFirstGreater(upper.substr(tag + 1));
   const auto lt = rest.find('<');
@@ -84,7 +84,7 @@ std::optional<std::string_view> fieldValue(const Record& record, std::string_vie
 
 std::string_view fieldPrefix(const Record& record, std::string_view name, std::size_t n) {
   const std::string_view upper = record.upper;
-  const auto tag = findFieldTag(upper, name);
+  const auto tag = record.findTag(name);
   std::string_view rest = tag == npos ? upper : upper.substr(tag + 1);
   rest = afterFirstGreater(rest);
   return rest.substr(0, std::min(n, rest.size()));
@@ -101,7 +101,8 @@ std::string_view countedFieldValue(std::string_view upperRecord, std::string_vie
 
 std::string extractRecordFields(const Record& record, const std::vector<std::string>& names) {
   const std::string_view text = trim(record.text);
-  const std::size_t offset = text.empty() ? 0 : static_cast<std::size_t>(text.data() - record.text.data());
+  const std::size_t offset =
+      text.empty() ? 0 : static_cast<std::size_t>(text.data() - record.text.data());
   const std::string_view upper = std::string_view(record.upper).substr(offset, text.size());
   std::string result;
   for (const std::string& name : names) {
@@ -110,7 +111,8 @@ std::string extractRecordFields(const Record& record, const std::vector<std::str
     const CountedTag counted = readCountedTag(text, tag + name.size() + 2);
     if (!counted.valid) continue;
     const std::string_view rest = text.substr(counted.valueStart);
-    const std::string_view value = rest.substr(0, std::min(parseLength(counted.lengthText), rest.size()));
+    const std::string_view value =
+        rest.substr(0, std::min(parseLength(counted.lengthText), rest.size()));
     result += '<';
     result += name;
     result += ':';
@@ -135,7 +137,8 @@ std::vector<TableCell> parseTableRow(std::string_view record) {
     if (!counted.valid) break;
     const std::string_view rest = record.substr(counted.valueStart);
     const std::size_t length = std::min(parseLength(counted.lengthText), rest.size());
-    cells.push_back({toUpper(record.substr(lt + 1, colon - lt - 1)), std::string(rest.substr(0, length))});
+    cells.push_back(
+        {toUpper(record.substr(lt + 1, colon - lt - 1)), std::string(rest.substr(0, length))});
     pos = counted.valueStart + length;
   }
   return cells;

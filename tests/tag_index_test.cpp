@@ -1,0 +1,98 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "adif/tag_index.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "adif/field_readers.h"
+#include "adif/record.h"
+
+namespace logsieve::adif {
+namespace {
+
+using namespace std::string_literals;
+
+// The index must answer exactly as a search of the whole text for "<" NAME ":" does.
+void expectSameAsSearch(const std::string& text, const std::vector<std::string>& names) {
+  const Record record(text);
+  for (const std::string& name : names) {
+    EXPECT_EQ(record.findTag(name), findFieldTag(record.upper, name))
+        << "name " << ::testing::PrintToString(name) << " in " << ::testing::PrintToString(text);
+  }
+}
+
+struct IndexCase {
+  const char* label;
+  std::string record;
+  std::vector<std::string> names;
+};
+
+class TagIndexTest : public ::testing::TestWithParam<IndexCase> {};
+
+TEST_P(TagIndexTest, AnswersAsTheSearchOfTheWholeText) {
+  expectSameAsSearch(GetParam().record, GetParam().names);
+}
+
+const std::vector<std::string> kUsualNames = {
+    "CALL", "BAND", "QSO_DATE", "QSL_SENT", "STATION_CALLSIGN", "APP_LOGGER32_QSL"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TagIndexTest,
+    ::testing::Values(
+        IndexCase{"usual record", " <CALL:4>DL1A <QSO_DATE:8:D>20230101 <BAND:3>20m <EOR>",
+                  kUsualNames},
+        IndexCase{"lower-case tags", " <call:4>dl1a <station_callsign:5>sp9xx <eor>", kUsualNames},
+        IndexCase{"name only inside a longer one",
+                  " <STATION_CALLSIGN:4>DL0X <EOR>",
+                  {"CALL", "CALLSIGN"}},
+        IndexCase{"first of two occurrences", " <CALL:4>K1XX <CALL:4>K2XX <EOR>", {"CALL"}},
+        IndexCase{"'<' inside a value",
+                  " <COMMENT:9>a<CALL b <CALL:2>K1 <EOR>",
+                  {"CALL", "COMMENT", "CALL B"}},
+        IndexCase{"'<' without a ':' after it", " <EOR> <CALL", {"CALL", "EOR>", "EOR> <CALL"}},
+        IndexCase{
+            "names that share eight first bytes",
+            " <APP_LOGGER32_LOTW:1>Y <APP_LOGGER32_QSL:1>N <APP_LOG:1>X <EOR>",
+            {"APP_LOGGER32_QSL", "APP_LOGGER32_LOTW", "APP_LOGGER32_EQSL", "APP_LOG", "APP_LOGG"}},
+        IndexCase{"a name holding '<'", " <A<B:1>X <B:1>Y", {"A<B", "B", "A"}},
+        IndexCase{
+            "a name holding ':' falls back to the search", " <A:B:1>X <EOR>", {"A:B", "A", "B"}},
+        IndexCase{"the empty name", " <:3>abc <CALL:1>X", {"", "CALL"}},
+        IndexCase{"nested '<' before one ':'", " <<<CALL:1>X", {"CALL", "<CALL", "<<CALL"}},
+        IndexCase{"bytes with no letter case and NULs",
+                  " <C\0LL:1>X <\xE9T\xC9:2>ab <CALL:1>Y"s,
+                  {"C", std::string("C\0LL", 4), "\xE9T\xC9", "CALL"}},
+        IndexCase{"empty record", "", {"CALL", ""}}),
+    [](const auto& info) { return "case" + std::to_string(info.index); });
+
+TEST(TagIndex, RandomRecordsOfTagCharactersAnswerAsTheSearch) {
+  // Records built from the characters that matter to tags, so names, '<' and ':' collide often.
+  std::mt19937 random(7);
+  const std::string alphabet = "<:>ACLabcl _1";
+  const std::vector<std::string> names = {"",   "A",   "C",   "CALL", "CA",
+                                          "AL", "A B", "L_1", "C<A",  "AAAAAAAAA"};
+  for (int round = 0; round < 3000; ++round) {
+    std::string text;
+    const std::size_t length = random() % 40;
+    for (std::size_t i = 0; i < length; ++i) text += alphabet[random() % alphabet.size()];
+    expectSameAsSearch(text, names);
+    if (::testing::Test::HasFailure()) break;
+  }
+}
+
+TEST(TagIndex, FollowsTheRecordWhenItIsReassigned) {
+  Record record(" <CALL:4>DL1A <EOR>");
+  EXPECT_NE(record.findTag("CALL"), std::string::npos);
+  record.assign(" <BAND:3>20M <EOR>");
+  EXPECT_EQ(record.findTag("CALL"), std::string::npos);
+  EXPECT_EQ(record.findTag("BAND"), 1u);
+  std::string other = " <MODE:2>CW <CALL:4>K1XX <EOR>";
+  record.swapIn(other);
+  EXPECT_EQ(record.findTag("CALL"), 12u);
+  const Record copy = record;  // a copy indexes its own text
+  EXPECT_EQ(copy.findTag("MODE"), 1u);
+}
+
+}  // namespace
+}  // namespace logsieve::adif
