@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <cstring>
 #include <limits>
 
 #include "adif/text.h"
@@ -15,7 +16,8 @@ namespace {
 constexpr std::string_view kLineEnd = "\r\n";
 
 bool sameFile(const std::string& a, const std::string& b) {
-  struct stat first {}, second {};
+  struct stat first {
+  }, second{};
   return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
          first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
@@ -24,7 +26,8 @@ bool sameFile(const std::string& a, const std::string& b) {
 std::size_t parseDigits(std::string_view digits) {
   std::size_t value = 0;
   for (char c : digits) {
-    if (value > std::numeric_limits<std::size_t>::max() / 16) return std::numeric_limits<std::size_t>::max();
+    if (value > std::numeric_limits<std::size_t>::max() / 16)
+      return std::numeric_limits<std::size_t>::max();
     value = value * 10 + static_cast<std::size_t>(c - '0');
   }
   return value;
@@ -40,32 +43,72 @@ bool holdsFieldTag(std::string_view text) {
   return false;
 }
 
+// Whether the upper-case `tag` stands in `text` at `pos`, letters compared without regard to case.
+bool tagAt(std::string_view text, std::size_t pos, std::string_view tag) {
+  if (text.size() - pos < tag.size()) return false;
+  for (std::size_t k = 1; k < tag.size(); ++k) {
+    if (upperAscii(text[pos + k]) != tag[k]) return false;
+  }
+  return true;
+}
+
+struct LineTags {
+  std::size_t notes = std::string_view::npos;  // the first "<NOTES:"
+  std::size_t eor = std::string_view::npos;    // the first "<EOR>"
+};
+
+// Both tags the stream looks for on every line, found in one pass over its '<'s.
+LineTags findLineTags(std::string_view line) {
+  LineTags tags;
+  const char* const base = line.data();
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const void* hit = std::memchr(base + i, '<', line.size() - i);
+    if (hit == nullptr) break;
+    i = static_cast<std::size_t>(static_cast<const char*>(hit) - base);
+    if (tags.eor == std::string_view::npos && tagAt(line, i, "<EOR>")) {
+      tags.eor = i;
+      if (tags.notes != std::string_view::npos) break;
+    } else if (tags.notes == std::string_view::npos && tagAt(line, i, "<NOTES:")) {
+      tags.notes = i;
+      if (tags.eor != std::string_view::npos) break;
+    }
+  }
+  return tags;
+}
+
 }  // namespace
 
-std::string recordVersionText() { return kVersionText; }
+std::string recordVersionText() {
+  return kVersionText;
+}
 
 std::string formatTimestamp(const std::tm& local) {
   char text[64];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d  %d:%02d:%02d", local.tm_year + 1900, local.tm_mon + 1,
-                local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d  %d:%02d:%02d", local.tm_year + 1900,
+                local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
   return text;
 }
 
-std::optional<std::string> RecordStream::open(const std::string& sourcePath, const OutputPaths& paths) {
+std::optional<std::string> RecordStream::open(const std::string& sourcePath,
+                                              const OutputPaths& paths) {
   m_sourcePath = sourcePath;
   m_paths = paths;
   m_error.clear();
   m_inHeader = true;
   m_headerBuffer.clear();
+  m_headerLength = 0;
   m_current.clear();
+  m_recordLine = 0;
   m_searchFrom = 0;
   m_complete = false;
   m_hasRest = false;
+  m_recordTaken = false;
 
-  const LineCount count = countLines(sourcePath);
+  const LineCount count = countLines(sourcePath, m_maxLineLength);
   if (count.error) return "Cannot read " + sourcePath + ": " + *count.error;
   m_lineCount = count.lines;
   if (auto error = m_reader.open(sourcePath)) return "Cannot read " + sourcePath + ": " + *error;
+  m_reader.setMaxLineLength(m_maxLineLength);
   for (const std::string* output : {&paths.filtered, &paths.unfiltered}) {
     if (*output == sourcePath || sameFile(*output, sourcePath)) {
       m_reader.close();
@@ -92,31 +135,47 @@ RecordStream::Step RecordStream::readLine() {
     return Step::Failed;
   }
   const std::string_view line = trim(raw);
+  if (m_current.empty()) m_recordLine = m_reader.lineNumber();
   m_searchFrom = m_current.size();
   m_current += ' ';
   m_current += line;
 
+  const LineTags tags = findLineTags(line);
   std::string_view lastLine = line;
   bool continued = false;
-  appendNotesContinuation(line, lastLine, continued);
-  if (!m_reader.error().empty()) {
-    fail("Cannot read " + m_sourcePath + ": " + m_reader.error());
+  if (tags.notes != std::string_view::npos &&
+      !appendNotesContinuation(line, tags.notes, lastLine, continued)) {
     return Step::Failed;
   }
-  if (m_inHeader && !handleHeaderLine(lastLine)) return Step::Failed;
-  checkComplete(continued);
+  if (m_current.size() > m_maxRecordLength) {
+    failTooLong();
+    return Step::Failed;
+  }
+  if (m_inHeader) {
+    if (!handleHeaderLine(lastLine)) return Step::Failed;
+    if (!m_inHeader) {  // the header's text never takes part in filtering
+      checkComplete(false, std::string::npos);
+      return Step::Line;
+    }
+  }
+  // Text read as NOTES continuation is searched whole: a tag may run across its line breaks.
+  if (continued) {
+    checkComplete(true, findNoCase(m_current, "<EOR>", m_searchFrom));
+  } else {
+    checkComplete(false, tags.eor == std::string_view::npos ? std::string::npos
+                                                            : m_searchFrom + 1 + tags.eor);
+  }
   return Step::Line;
 }
 
 // A NOTES value that does not end on its line goes on in the following raw lines; each of them
 // is appended untrimmed and followed by "@@", which stands for the line break it replaces.
-void RecordStream::appendNotesContinuation(std::string_view line, std::string_view& lastLine, bool& continued) {
-  const auto tag = findNoCase(line, "<NOTES:");
-  if (tag == std::string_view::npos) return;
-  const std::size_t digitsStart = tag + 7;
+bool RecordStream::appendNotesContinuation(std::string_view line, std::size_t notesTag,
+                                           std::string_view& lastLine, bool& continued) {
+  const std::size_t digitsStart = notesTag + 7;
   std::size_t digitsEnd = digitsStart;
   while (digitsEnd < line.size() && isDigit(line[digitsEnd])) ++digitsEnd;
-  if (digitsEnd == digitsStart) return;  // no length: complete on its line
+  if (digitsEnd == digitsStart) return true;  // no length: complete on its line
   const std::size_t length = parseDigits(line.substr(digitsStart, digitsEnd - digitsStart));
 
   std::size_t valueStart = digitsEnd + 1;
@@ -126,24 +185,47 @@ void RecordStream::appendNotesContinuation(std::string_view line, std::string_vi
   }
   valueStart = std::min(valueStart, line.size());
   std::size_t valueSoFar = std::min(line.size() - valueStart, length);
-  if (valueSoFar == length) return;
+  if (valueSoFar == length) return true;
 
   m_current += "@@";
   valueSoFar += 2;
   std::string_view raw;
   do {
-    if (!m_reader.next(raw)) return;
+    if (!m_reader.next(raw)) {
+      if (m_reader.error().empty()) return true;
+      return fail("Cannot read " + m_sourcePath + ": " + m_reader.error());
+    }
     m_current += raw;
     m_current += "@@";
     valueSoFar += raw.size() + 2;
     lastLine = raw;
     continued = true;
+    if (m_current.size() > m_maxRecordLength) return failTooLong();
   } while (valueSoFar < length);
+  return true;
+}
+
+bool RecordStream::failTooLong() {
+  constexpr std::size_t kMiB = std::size_t{1} << 20;
+  const std::string limit = m_maxRecordLength % kMiB == 0
+                                ? std::to_string(m_maxRecordLength / kMiB) + " MiB"
+                                : std::to_string(m_maxRecordLength) + " bytes";
+  if (m_inHeader && m_headerLength > m_maxRecordLength) {
+    return fail("Cannot read " + m_sourcePath + ": the header is longer than " + limit +
+                " (no <EOH> up to line " + std::to_string(m_reader.lineNumber()) + ")");
+  }
+  return fail("Cannot read " + m_sourcePath + ": the record that begins on line " +
+              std::to_string(m_recordLine) + " is longer than " + limit + " (no <EOR> up to line " +
+              std::to_string(m_reader.lineNumber()) + ")");
 }
 
 bool RecordStream::handleHeaderLine(std::string_view line) {
   m_headerBuffer.emplace_back(line);
-  if (!containsNoCase(line, "<EOH>")) return true;
+  m_headerLength += line.size();
+  if (!containsNoCase(line, "<EOH>")) {
+    if (m_headerLength > m_maxRecordLength) return failTooLong();
+    return true;
+  }
   m_inHeader = false;
   const bool written = writeHeader();
   m_headerBuffer.clear();
@@ -157,7 +239,8 @@ bool RecordStream::writeHeader() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
-  const std::string stamp = formatTimestamp(local) + "  by LOGSIEVE v." + recordVersionText() + kAuthorNotice;
+  const std::string stamp =
+      formatTimestamp(local) + "  by LOGSIEVE v." + recordVersionText() + kAuthorNotice;
   for (const std::string& line : m_headerBuffer) {
     const auto tag = findNoCase(line, "<EOH>");
     if (tag == std::string::npos) {
@@ -165,8 +248,11 @@ bool RecordStream::writeHeader() {
       continue;
     }
     const std::string rest = line.substr(0, tag) + line.substr(tag + 5);
-    if (!rest.empty() && (!writeLine(Output::Filtered, rest) || !writeLine(Output::Unfiltered, rest))) return false;
-    if (!writeLine(Output::Filtered, "Filtered  " + stamp) || !writeLine(Output::Unfiltered, "Unfiltered  " + stamp) ||
+    if (!rest.empty() &&
+        (!writeLine(Output::Filtered, rest) || !writeLine(Output::Unfiltered, rest)))
+      return false;
+    if (!writeLine(Output::Filtered, "Filtered  " + stamp) ||
+        !writeLine(Output::Unfiltered, "Unfiltered  " + stamp) ||
         !writeLine(Output::Filtered, "<EOH>") || !writeLine(Output::Unfiltered, "<EOH>")) {
       return false;
     }
@@ -176,10 +262,10 @@ bool RecordStream::writeHeader() {
 
 // Several records on one line (as some loggers append them): when what follows the first end tag
 // holds another field and no NOTES continuation was read, the record ends at that tag.
-void RecordStream::checkComplete(bool continued) {
-  const auto eor = findNoCase(m_current, "<EOR>", m_searchFrom);
+void RecordStream::checkComplete(bool continued, std::size_t eor) {
   m_complete = eor != std::string::npos;
   m_hasRest = false;
+  m_recordTaken = false;
   m_recordEnd = m_current.size();
   if (!m_complete || continued) return;
   const std::string_view rest = std::string_view(m_current).substr(eor + 5);
@@ -190,11 +276,19 @@ void RecordStream::checkComplete(bool continued) {
 }
 
 const Record& RecordStream::record() {
-  m_record.assign(std::string_view(m_current).substr(0, m_recordEnd));
+  if (!m_recordTaken) {
+    if (m_hasRest) {
+      m_record.assign(std::string_view(m_current).substr(0, m_recordEnd));
+    } else {
+      m_record.swapIn(m_current);  // the whole gathered text is the record: no copy
+    }
+    m_recordTaken = true;
+  }
   return m_record;
 }
 
 void RecordStream::finishRecord() {
+  m_recordTaken = false;
   if (!m_hasRest) {
     m_current.clear();
     m_searchFrom = 0;
@@ -204,15 +298,18 @@ void RecordStream::finishRecord() {
   m_scratch.assign(" ");
   m_scratch += trim(std::string_view(m_current).substr(m_recordEnd));
   m_current.swap(m_scratch);
+  m_recordLine = m_reader.lineNumber();
   m_searchFrom = 0;
-  checkComplete(false);
+  checkComplete(false, findNoCase(m_current, "<EOR>"));
 }
 
 bool RecordStream::writeRecord(Output output, std::string_view text) {
   OutputFile& out = file(output);
   std::size_t start = 0;
-  for (auto marker = text.find("@@"); marker != std::string_view::npos; marker = text.find("@@", start)) {
-    if (!out.write(text.substr(start, marker - start)) || !out.write(kLineEnd)) return fail(out.error());
+  for (auto marker = text.find("@@"); marker != std::string_view::npos;
+       marker = text.find("@@", start)) {
+    if (!out.write(text.substr(start, marker - start)) || !out.write(kLineEnd))
+      return fail(out.error());
     start = marker + 2;
   }
   if (!out.write(text.substr(start)) || !out.write(kLineEnd)) return fail(out.error());

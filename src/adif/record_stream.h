@@ -25,6 +25,11 @@ inline constexpr const char* kAuthorNotice = "  - Logsieve, an ADIF log filter";
 
 enum class Output { Filtered, Unfiltered };
 
+// A record (or a header) gathered over more lines than this ends the reading with an error
+// rather than growing memory without bound: a NOTES length far beyond its text, or a file that
+// never has an end-of-record tag.
+inline constexpr std::size_t kMaxRecordLength = std::size_t{64} << 20;
+
 // Turns the source into records line by line and writes the two outputs. It does not parse
 // tags to find a record: a record is every line read since the last one ended, up to the line
 // holding "<eor>" (in any case). The header is copied to both outputs with a comment line.
@@ -36,6 +41,12 @@ class RecordStream {
   // names the file and the reason; nothing has been read.
   std::optional<std::string> open(const std::string& sourcePath, const OutputPaths& paths);
   std::int64_t lineCount() const { return m_lineCount; }
+  // The longest line and the longest record or header accepted (tests use small limits); set
+  // before open.
+  void setLimits(std::size_t maxLineLength, std::size_t maxRecordLength) {
+    m_maxLineLength = maxLineLength;
+    m_maxRecordLength = maxRecordLength;
+  }
 
   // Reads one line (and the continuation lines of a multi-line NOTES value it starts).
   Step readLine();
@@ -43,7 +54,8 @@ class RecordStream {
   // The complete record; valid until finishRecord.
   const Record& record();
   // Empties the current record, or starts the next one from what followed the end tag on its
-  // line when that holds another field; that record may itself be complete at once.
+  // line when that holds another field; that record may itself be complete at once. Called for
+  // every complete record before the next readLine.
   void finishRecord();
 
   // Writes the record as one line, "@@" turned back into line breaks.
@@ -55,10 +67,12 @@ class RecordStream {
   const OutputPaths& paths() const { return m_paths; }
 
  private:
-  void appendNotesContinuation(std::string_view line, std::string_view& lastLine, bool& continued);
+  bool appendNotesContinuation(std::string_view line, std::size_t notesTag,
+                               std::string_view& lastLine, bool& continued);
   bool handleHeaderLine(std::string_view line);
+  bool failTooLong();
   bool writeHeader();
-  void checkComplete(bool continued);
+  void checkComplete(bool continued, std::size_t eor);
   bool writeLine(Output output, std::string_view text);
   OutputFile& file(Output output) { return output == Output::Filtered ? m_filtered : m_unfiltered; }
   bool fail(std::string message);
@@ -69,13 +83,18 @@ class RecordStream {
   OutputFile m_filtered;
   OutputFile m_unfiltered;
   std::int64_t m_lineCount = 0;
+  std::size_t m_maxLineLength = kMaxLineLength;
+  std::size_t m_maxRecordLength = kMaxRecordLength;
   bool m_inHeader = true;
   std::vector<std::string> m_headerBuffer;
+  std::size_t m_headerLength = 0;
   std::string m_current;
-  std::size_t m_searchFrom = 0;  // "<eor>" cannot stand before the text last appended
+  std::int64_t m_recordLine = 0;  // the line on which the current record began
+  std::size_t m_searchFrom = 0;   // "<eor>" cannot stand before the text last appended
   bool m_complete = false;
-  std::size_t m_recordEnd = 0;   // the record's length within m_current
-  bool m_hasRest = false;        // another record starts after the end tag on its line
+  std::size_t m_recordEnd = 0;  // the record's length within m_current
+  bool m_hasRest = false;       // another record starts after the end tag on its line
+  bool m_recordTaken = false;   // m_record holds the complete record (m_current may not)
   Record m_record;
   std::string m_scratch;
   std::string m_error;
