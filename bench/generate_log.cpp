@@ -1,0 +1,53 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// logsieve-genlog: writes a generated log for measuring.
+//   logsieve-genlog [--field-per-line] [--seed N] QSOS OUTPUT
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "log_generator.h"
+
+int main(int argc, char** argv) {
+  using logsieve::bench::Layout;
+  Layout layout = Layout::RecordPerLine;
+  std::uint64_t seed = 20240501;
+  int arg = 1;
+  for (; arg < argc && argv[arg][0] == '-'; ++arg) {
+    if (std::strcmp(argv[arg], "--field-per-line") == 0) {
+      layout = Layout::FieldPerLine;
+    } else if (std::strcmp(argv[arg], "--seed") == 0 && arg + 1 < argc) {
+      seed = std::strtoull(argv[++arg], nullptr, 10);
+    } else {
+      break;
+    }
+  }
+  if (argc - arg != 2) {
+    std::fprintf(stderr, "usage: logsieve-genlog [--field-per-line] [--seed N] QSOS OUTPUT\n");
+    return 2;
+  }
+  const unsigned long long qsos = std::strtoull(argv[arg], nullptr, 10);
+  const char* path = argv[arg + 1];
+  std::FILE* out = std::fopen(path, "wb");
+  if (out == nullptr) {
+    std::fprintf(stderr, "Cannot create %s: %s\n", path, std::strerror(errno));
+    return 1;
+  }
+  logsieve::bench::LogGenerator generator(layout, seed);
+  std::string chunk = generator.header();
+  bool ok = true;
+  for (unsigned long long i = 0; i < qsos && ok; ++i) {
+    generator.appendRecord(chunk);
+    if (chunk.size() >= (1u << 20)) {
+      ok = std::fwrite(chunk.data(), 1, chunk.size(), out) == chunk.size();
+      chunk.clear();
+    }
+  }
+  if (ok) ok = std::fwrite(chunk.data(), 1, chunk.size(), out) == chunk.size();
+  if (std::fclose(out) != 0) ok = false;
+  if (!ok) {
+    std::fprintf(stderr, "Cannot write %s: %s\n", path, std::strerror(errno));
+    return 1;
+  }
+  return 0;
+}
