@@ -14,14 +14,17 @@ enum class AnalysisOutcome {
   HeaderMissing,  // no "<EOH>": the message was shown; the inventory holds what was gathered
   Stopped,        // the stop flag was set; field names emptied, call lists kept as gathered
   NoFile,         // nothing exists at the path: nothing changed, nothing shown
-  Failed,         // the file could not be read: the message was shown
+  Failed,         // the file could not be read: the message was shown, the inventory is empty
 };
+
+inline constexpr const char* kHeaderMissingText = "<EOH> not found - no valid ADIF file!";
 
 // Reads the whole source once and fills the inventory (field names, calls by number of QSOs).
 // `restoreFieldSelection` runs when the header end was found, before the banner is hidden: the
 // front end restores the saved choice of fields to keep there.
-AnalysisOutcome analyseSourceFile(const std::string& path, SourceInventory& inventory, FrontEnd& frontEnd,
-                                  StopFlag& stopRequested,
-                                  const std::function<void(const SourceInventory&)>& restoreFieldSelection = {});
+AnalysisOutcome analyseSourceFile(
+    const std::string& path, SourceInventory& inventory, FrontEnd& frontEnd,
+    StopFlag& stopRequested,
+    const std::function<void(const SourceInventory&)>& restoreFieldSelection = {});
 
 }  // namespace logsieve::adif

@@ -1,0 +1,265 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "adif/source_analysis.h"
+
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "support/test_support.h"
+
+namespace logsieve::adif {
+namespace {
+
+using testing::TempDir;
+
+class AnalysisFrontEnd : public testing::ScriptedFrontEnd {
+ public:
+  void setAnalysisBannerVisible(bool visible) override { bannerShown.push_back(visible); }
+  std::vector<bool> bannerShown;
+};
+
+struct Analysis {
+  TempDir dir;
+  SourceInventory inventory;
+  AnalysisFrontEnd frontEnd;
+  StopFlag stop{false};
+  int restoreCalls = 0;
+  std::vector<std::string> namesAtRestore;
+
+  AnalysisOutcome run(const std::string& bytes) { return runPath(dir.write("log.adi", bytes)); }
+  AnalysisOutcome runPath(const std::string& path) {
+    return analyseSourceFile(path, inventory, frontEnd, stop, [this](const SourceInventory& found) {
+      ++restoreCalls;
+      namesAtRestore = found.fieldNames;
+    });
+  }
+  // The call lists that hold `call`, by number.
+  std::vector<int> listsHolding(const std::string& call) const {
+    std::vector<int> lists;
+    for (int n = 1; n <= 11; ++n) {
+      if (inventory.callInList(call, n)) lists.push_back(n);
+    }
+    return lists;
+  }
+};
+
+using Names = std::vector<std::string>;
+
+TEST(SourceAnalysis, CollectsFieldNamesOfRecordsOnceInAlphabeticalOrder) {
+  Analysis a;
+  ASSERT_EQ(a.run("<ADIF_VER:5>3.1.4 <PROGRAMID:3>ABC\r\n<EOH>\r\n"
+                  "<qslmsg:2>hi <QSL_RCVD:1>Y <call:4>k1xx <qso_date:8:d>20230101 <EOR>\r\n"
+                  "<CALL:4>DL1A\r\n<DOM11:1>x <DOM-M:1>y\r\n<EOR>\r\n"),
+            AnalysisOutcome::Finished);
+  EXPECT_EQ(a.inventory.fieldNames,
+            (Names{"CALL", "DOM-M", "DOM11", "QSL_RCVD", "QSLMSG", "QSO_DATE"}));
+  EXPECT_TRUE(a.inventory.headerFound);
+  EXPECT_EQ(a.restoreCalls, 1);
+  EXPECT_EQ(a.namesAtRestore, a.inventory.fieldNames);
+}
+
+TEST(SourceAnalysis, RecordBoundariesOnOneLine) {
+  const struct {
+    const char* name;
+    const char* log;
+    Names fieldNames;
+    std::vector<std::pair<const char*, int>> calls;  // call, the list it stands in (0: none)
+  } cases[] = {
+      {"text after <EOH> on its line is never analysed",
+       "hdr <EOH> <CALL:4>K1XX <BAND:3>20M <EOR>\r\n<CALL:4>DL1A <EOR>\r\n",
+       {"CALL"},
+       {{"K1XX", 0}, {"DL1A", 1}}},
+      {"two records on a line are analysed apart",
+       "<EOH>\r\n<CALL:4>K1XX <BAND:3>20M <EOR> <CALL:4>K1XX <MODE:2>CW <EOR>\r\n",
+       {"BAND", "CALL", "MODE"},
+       {{"K1XX", 2}}},
+      {"a record begun after <EOR> ends on a later line",
+       "<EOH>\r\n<CALL:4>K1XX <EOR> <CALL:4>DL1A\r\n<MODE:2>CW <EOR>\r\n",
+       {"CALL", "MODE"},
+       {{"K1XX", 1}, {"DL1A", 1}}},
+      {"a comment after <EOR> stays with its record",
+       "<EOH>\r\n<CALL:4>K1XX <EOR> checked <QSL>\r\n<CALL:4>DL1A <EOR>\r\n",
+       {"CALL"},
+       {{"K1XX", 1}, {"DL1A", 1}}},
+      {"text after the last <EOR> is not analysed",
+       "<EOH>\r\n<CALL:4>K1XX <EOR>\r\n<CALL:4>DL1A <BAND:3>20M\r\n",
+       {"CALL"},
+       {{"K1XX", 1}, {"DL1A", 0}}},
+      {"lines ended by LF alone",
+       "<EOH>\n<CALL:4>K1XX\n<MODE:2>CW <EOR>\n<CALL:4>K1XX <EOR>\n",
+       {"CALL", "MODE"},
+       {{"K1XX", 2}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Analysis a;
+    EXPECT_EQ(a.run(c.log), AnalysisOutcome::Finished);
+    EXPECT_EQ(a.inventory.fieldNames, c.fieldNames);
+    for (const auto& [call, list] : c.calls) {
+      SCOPED_TRACE(call);
+      EXPECT_EQ(a.listsHolding(call), list == 0 ? std::vector<int>{} : std::vector<int>{list});
+    }
+  }
+}
+
+TEST(SourceAnalysis, LessThanInsideAValueGivesAnExtraName) {
+  Analysis a;
+  ASSERT_EQ(a.run("<EOH>\r\n<COMMENT:5>a<b c <QSL_VIA:4>DL1A <EOR>\r\n"),
+            AnalysisOutcome::Finished);
+  EXPECT_EQ(a.inventory.fieldNames, (Names{"B C <QSL_VIA", "COMMENT", "QSL_VIA"}));
+}
+
+TEST(SourceAnalysis, CallsMoveUpToListElevenAndStayThere) {
+  std::string log = "<EOH>\r\n";
+  const auto add = [&log](const char* call, int times) {
+    for (int i = 0; i < times; ++i) log += std::string("<CALL:4>") + call + " <EOR>\r\n";
+  };
+  add("AA1A", 10);
+  add("BB1B", 11);
+  add("CC1C", 12);
+  add("DD1D", 1);
+  Analysis a;
+  ASSERT_EQ(a.run(log), AnalysisOutcome::Finished);
+  EXPECT_EQ(a.listsHolding("AA1A"), std::vector<int>{10});
+  EXPECT_EQ(a.listsHolding("BB1B"), std::vector<int>{11});
+  EXPECT_EQ(a.listsHolding("CC1C"), std::vector<int>{11});
+  EXPECT_EQ(a.listsHolding("dd1d"), std::vector<int>{1});
+}
+
+TEST(SourceAnalysis, CallIsReadByItsDeclaredLength) {
+  const struct {
+    const char* name;
+    const char* record;
+    const char* call;  // as counted; nullptr: nothing is found
+  } cases[] = {
+      {"tag and call in small letters", "<call:5>dl1ab <EOR>", "DL1AB"},
+      {"data type after the length", "<CALL:6:S>DL1ABC <EOR>", "DL1ABC"},
+      {"declared length shorter than the call", "<CALL:4>DL1AB <EOR>", "DL1A"},
+      {"declared length longer than the call", "<CALL:6>DL1AB<EOR>", "DL1AB<"},
+      {"length not a number", "<CALL:X>DL1AB <EOR>", nullptr},
+      {"CALL only inside STATION_CALLSIGN", "<STATION_CALLSIGN:5>DL1AB <EOR>", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Analysis a;
+    ASSERT_EQ(a.run(std::string("<EOH>\r\n") + c.record + "\r\n"), AnalysisOutcome::Finished);
+    if (c.call != nullptr) {
+      EXPECT_EQ(a.listsHolding(c.call), std::vector<int>{1});
+    } else {
+      EXPECT_EQ(a.listsHolding("DL1AB"), std::vector<int>{});
+      EXPECT_EQ(a.listsHolding(""), std::vector<int>{});
+    }
+  }
+}
+
+TEST(SourceAnalysis, ProgressAndBannerFollowTheLines) {
+  Analysis a;
+  ASSERT_EQ(a.run("<EOH>\r\n<CALL:4>K1XX <EOR>\r\n<CALL:4>DL1A <EOR>"), AnalysisOutcome::Finished);
+  EXPECT_EQ(a.frontEnd.progressMaximum, 3);
+  EXPECT_EQ(a.frontEnd.progressPosition, 3);
+  EXPECT_FALSE(a.frontEnd.progressVisible);
+  EXPECT_EQ(a.frontEnd.bannerShown, (std::vector<bool>{true, false}));
+  EXPECT_EQ(a.frontEnd.eventCalls, 5);  // banner shown, one per line, finishing
+  EXPECT_TRUE(a.frontEnd.messages.empty());
+}
+
+TEST(SourceAnalysis, StopKeepsTheCallsGatheredAndEmptiesTheFieldNames) {
+  Analysis a;
+  a.frontEnd.onEvents = [&a](int call) {
+    if (call == 3) a.stop = true;  // while the first record line is read
+  };
+  EXPECT_EQ(a.run("<EOH>\r\n<CALL:4>K1XX <EOR>\r\n<CALL:4>DL1A <EOR>\r\n"),
+            AnalysisOutcome::Stopped);
+  EXPECT_TRUE(a.inventory.fieldNames.empty());
+  EXPECT_EQ(a.listsHolding("K1XX"), std::vector<int>{1});
+  EXPECT_EQ(a.listsHolding("DL1A"), std::vector<int>{});
+  EXPECT_EQ(a.frontEnd.progressPosition, 2);
+  EXPECT_FALSE(a.frontEnd.progressVisible);
+  EXPECT_EQ(a.frontEnd.bannerShown.back(), false);
+  EXPECT_EQ(a.restoreCalls, 0);
+  EXPECT_TRUE(a.frontEnd.messages.empty());
+}
+
+TEST(SourceAnalysis, StopSetBeforeTheAnalysisIsCleared) {
+  Analysis a;
+  a.stop = true;
+  EXPECT_EQ(a.run("<EOH>\r\n<CALL:4>K1XX <EOR>\r\n"), AnalysisOutcome::Finished);
+  EXPECT_FALSE(a.stop);
+}
+
+TEST(SourceAnalysis, WithoutHeaderEndTheGatheredStateStays) {
+  const struct {
+    const char* name;
+    const char* log;
+    Names fieldNames;
+  } cases[] = {
+      {"records without a header",
+       "<CALL:4>K1XX <MODE:2>CW <EOR>\r\n<BAND:3>20M <EOR>\r\n",
+       {"BAND", "CALL", "MODE"}},
+      {"empty file", "", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Analysis a;
+    EXPECT_EQ(a.run(c.log), AnalysisOutcome::HeaderMissing);
+    ASSERT_EQ(a.frontEnd.messages.size(), 1u);
+    EXPECT_EQ(a.frontEnd.messages[0].kind, MessageKind::Error);
+    EXPECT_EQ(a.frontEnd.messages[0].text, "<EOH> not found - no valid ADIF file!");
+    EXPECT_EQ(a.inventory.fieldNames, c.fieldNames);
+    EXPECT_FALSE(a.inventory.headerFound);
+    EXPECT_EQ(a.restoreCalls, 0);
+    EXPECT_FALSE(a.frontEnd.progressVisible);
+    EXPECT_EQ(a.frontEnd.bannerShown.back(), false);
+  }
+}
+
+TEST(SourceAnalysis, NewAnalysisReplacesThePreviousInventory) {
+  Analysis a;
+  ASSERT_EQ(a.run("<EOH>\r\n<CALL:4>K1XX <MODE:2>CW <EOR>\r\n"), AnalysisOutcome::Finished);
+  ASSERT_EQ(a.run("<EOH>\r\n<CALL:4>DL1A <EOR>\r\n"), AnalysisOutcome::Finished);
+  EXPECT_EQ(a.inventory.fieldNames, Names{"CALL"});
+  EXPECT_EQ(a.listsHolding("K1XX"), std::vector<int>{});
+  EXPECT_EQ(a.listsHolding("DL1A"), std::vector<int>{1});
+}
+
+TEST(SourceAnalysis, MissingFileChangesNothingAndSaysNothing) {
+  Analysis a;
+  a.inventory.fieldNames = {"KEPT"};
+  a.stop = true;
+  EXPECT_EQ(a.runPath(a.dir.file("absent.adi")), AnalysisOutcome::NoFile);
+  EXPECT_EQ(a.runPath(a.dir.path()), AnalysisOutcome::NoFile);
+  EXPECT_EQ(a.inventory.fieldNames, Names{"KEPT"});
+  EXPECT_TRUE(a.stop);
+  EXPECT_TRUE(a.frontEnd.messages.empty());
+  EXPECT_TRUE(a.frontEnd.bannerShown.empty());
+}
+
+TEST(SourceAnalysis, UnreadableFileIsReportedAndLeavesNoInventory) {
+  Analysis a;
+  ASSERT_EQ(a.run("<EOH>\r\n<CALL:4>K1XX <EOR>\r\n"), AnalysisOutcome::Finished);
+  // A socket exists but cannot be opened for reading, whoever runs the test.
+  const std::string path = a.dir.file("log.sock");
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(fd, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  ASSERT_LT(path.size(), sizeof address.sun_path);
+  path.copy(address.sun_path, path.size());
+  ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+
+  EXPECT_EQ(a.runPath(path), AnalysisOutcome::Failed);
+  ::close(fd);
+  ASSERT_EQ(a.frontEnd.messages.size(), 1u);
+  EXPECT_EQ(a.frontEnd.messages[0].kind, MessageKind::Error);
+  EXPECT_EQ(a.frontEnd.messages[0].text, "Cannot read " + path + ": No such device or address");
+  EXPECT_TRUE(a.inventory.fieldNames.empty());
+  EXPECT_EQ(a.listsHolding("K1XX"), std::vector<int>{});
+  EXPECT_FALSE(a.frontEnd.progressVisible);
+}
+
+}  // namespace
+}  // namespace logsieve::adif
