@@ -1,22 +1,291 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "filter/criteria.h"
 
-namespace logsieve::filter {
+#include "adif/field_readers.h"
+#include "adif/text.h"
+#include "filter/band_from_frequency.h"
 
-bool CriterionFlags::allTrue() const {
-  return qsoCount && call && externalData && date && band && mode && paperQsl && lotw && eqsl && country &&
-         continent && zones && operatorName && qslManager && printFlags && comment && userField;
+namespace logsieve::filter {
+namespace {
+
+using adif::fieldPrefix;
+using adif::fieldValue;
+using adif::hasField;
+using adif::Record;
+
+constexpr auto npos = std::string_view::npos;
+
+constexpr std::string_view kHfOnly = "Conversion from FREQ to BAND is make for HF bands only.";
+constexpr std::string_view kNoCall = "There is no CALL field in record:\n";
+constexpr std::string_view kBadBand =
+    "There is no valid BAND information in record (no this BAND in ADIFBAND.TXT file):\n";
+constexpr std::string_view kBadFreq = "There is no valid FREQ information in record:\n";
+constexpr std::string_view kNoBandAndFreq =
+    "There is no BAND and FREQ information in the recort: \n";
+constexpr std::string_view kBadMode =
+    "There is no valid MODE information in record (no this MODE in ADIFMODE.TXT file):\n";
+constexpr std::string_view kNoMode = "There is no Mode information in the recort: \n";
+constexpr std::string_view kNoDxcc = "There is no DXCC information in the recort: \n";
+
+// A value that is not in its list: the message (OK only) when messages are shown.
+void reportInvalid(const CriteriaContext& context, const Record& record, std::string_view text) {
+  if (context.settings.displayErrors) return;
+  std::string message(text);
+  message += record.text;
+  message += '\n';
+  message += kHfOnly;
+  context.frontEnd.showMessage(MessageKind::DataError, message);
 }
 
-CriteriaVerdict evaluateCriteria(const adif::Record&, const CriteriaContext&, CriterionFlags&) {
+// Band, mode or DXCC missing. With messages off ("displayErrors") the record leaves the
+// criteria at once; otherwise OK lets it go on with the criterion passed and Cancel ends the run.
+CriteriaVerdict missingInformation(const CriteriaContext& context, const Record& record,
+                                   std::string_view text) {
+  if (context.settings.displayErrors) return CriteriaVerdict::RouteToUnfiltered;
+  std::string message(text);
+  message += record.upper;
+  const Answer answer = context.frontEnd.showMessage(MessageKind::DataErrorOkCancel, message);
+  return answer == Answer::Ok ? CriteriaVerdict::Tested : CriteriaVerdict::EndRun;
+}
+
+bool isSelected(const std::vector<bool>& selection, int index) {
+  return index >= 0 && static_cast<std::size_t>(index) < selection.size() &&
+         selection[static_cast<std::size_t>(index)];
+}
+
+CriteriaVerdict testCallAndQsoCount(const Record& record, const CriteriaContext& context,
+                                    CriterionFlags& flags) {
+  const auto call = fieldValue(record, "CALL");
+  if (!call) {
+    context.frontEnd.showMessage(MessageKind::DataError, std::string(kNoCall) + record.text);
+    return CriteriaVerdict::EndRun;
+  }
+  const FilterSettings& settings = context.settings;
+  if (settings.useQsoNumbersFilter) {
+    flags.qsoCount = context.inventory.callInList(*call, settings.qsoNumbers);
+  }
+  if (settings.useCallFilter) flags.call = *call == settings.call;
   return CriteriaVerdict::Tested;
 }
 
-bool passesUniqueValue(const adif::Record&, const FilterSettings&, lists::NameSet&) { return true; }
+// Without QSO_DATE a record fails, rather than being dated by its first field's value.
+bool datePasses(const Record& record, const FilterSettings& settings) {
+  if (!hasField(record, "QSO_DATE")) return false;
+  const std::string_view date = fieldPrefix(record, "QSO_DATE", 8);
+  return date >= settings.dateFrom.compactText() && date <= settings.dateTo.compactText();
+}
 
-std::optional<std::string> loadExternalValues(const std::string&, lists::NameSet& values) {
-  values.clear();
-  return std::nullopt;
+// A band or mode looked up in its list: an unlisted value fails (with its message when messages
+// are shown), a listed one passes when it is selected.
+void testListed(const Record& record, const CriteriaContext& context, std::string_view value,
+                const std::vector<std::string>& list, const std::vector<bool>& selection,
+                std::string_view invalidText, bool& flag) {
+  const int index = lists::indexOfName(list, value);
+  if (index < 0) {
+    reportInvalid(context, record, invalidText);
+    flag = false;
+  } else {
+    flag = isSelected(selection, index);
+  }
+}
+
+// BAND when present, else the band of FREQ (even when FREQ would give another band).
+CriteriaVerdict testBand(const Record& record, const CriteriaContext& context, bool& flag) {
+  if (const auto band = fieldValue(record, "BAND")) {
+    testListed(record, context, *band, context.lists.bands, context.settings.selectedBands,
+               kBadBand, flag);
+  } else if (const auto frequency = fieldValue(record, "FREQ")) {
+    testListed(record, context, bandFromFrequency(*frequency), context.lists.bands,
+               context.settings.selectedBands, kBadFreq, flag);
+  } else {
+    return missingInformation(context, record, kNoBandAndFreq);
+  }
+  return CriteriaVerdict::Tested;
+}
+
+CriteriaVerdict testMode(const Record& record, const CriteriaContext& context, bool& flag) {
+  const auto mode = fieldValue(record, "MODE");
+  if (!mode) return missingInformation(context, record, kNoMode);
+  testListed(record, context, *mode, context.lists.modes, context.settings.selectedModes, kBadMode,
+             flag);
+  return CriteriaVerdict::Tested;
+}
+
+// The DXCC value must equal the chosen number as text ("091" is not 91). The entry "-" picks
+// the records without DXCC.
+CriteriaVerdict testCountry(const Record& record, const CriteriaContext& context, bool& flag) {
+  const std::string chosen = context.settings.chosenCountryNumber(context.lists);
+  if (const auto dxcc = fieldValue(record, "DXCC")) {
+    flag = *dxcc == chosen;
+    return CriteriaVerdict::Tested;
+  }
+  if (chosen == "-") return CriteriaVerdict::Tested;
+  return missingInformation(context, record, kNoDxcc);
+}
+
+// One row of a confirmation criterion: the "Y" box passes the letter Y, the "N or Blank" box
+// passes N and an absent field (a present, empty field is not blank); no box ticked passes all.
+bool statusRowPasses(const Record& record, std::string_view field, bool yesBox, bool noOrBlankBox) {
+  if (!yesBox && !noOrBlankBox) return true;
+  if (!hasField(record, field)) return noOrBlankBox;
+  const std::string_view letter = fieldPrefix(record, field, 1);
+  if (letter == "Y") return yesBox;
+  if (letter == "N") return noOrBlankBox;
+  return false;
+}
+
+bool confirmationPasses(const Record& record, std::string_view sentField, bool sentYes, bool sentNo,
+                        std::string_view receivedField, bool receivedYes, bool receivedNo) {
+  return statusRowPasses(record, sentField, sentYes, sentNo) &&
+         statusRowPasses(record, receivedField, receivedYes, receivedNo);
+}
+
+// Only the presence of the Logger32 print fields counts, not their values.
+bool logger32Passes(const Record& record, const FilterSettings& settings) {
+  return (settings.logger32PrintQsl && hasField(record, "APP_LOGGER32_QSL")) ||
+         (settings.logger32PrintLotw && hasField(record, "APP_LOGGER32_LOTW")) ||
+         (settings.logger32PrintEqsl && hasField(record, "APP_LOGGER32_EQSL"));
+}
+
+bool trxManagerPasses(const Record& record, const FilterSettings& settings) {
+  if (!hasField(record, "QSL_PRINT")) return settings.trxManagerPrintBlank;
+  const std::string_view letter = fieldPrefix(record, "QSL_PRINT", 1);
+  if (letter == "L") return settings.trxManagerPrintL;
+  if (letter == "A") return settings.trxManagerPrintA;
+  if (letter == "N") return settings.trxManagerPrintN;
+  return false;
+}
+
+// The zone number is read as digits only ("05" is zone 5); anything else, an empty value
+// included, fails. ITU zone n stands at position n + 40 of the zone table.
+bool zonePasses(const Record& record, std::string_view field, long long offset,
+                const FilterSettings& settings) {
+  const auto value = fieldValue(record, field);
+  if (!value || !adif::allDigits(*value)) return false;
+  long long zone = 0;
+  for (const char digit : *value) {
+    zone = zone * 10 + (digit - '0');
+    if (zone > 1000) return false;  // far beyond the table; stops an overflow
+  }
+  return zoneSelected(settings, zone + offset);
+}
+
+bool zonesPass(const Record& record, const FilterSettings& settings) {
+  if (settings.cqZones && !zonePasses(record, "CQZ", 0, settings)) return false;
+  if (settings.ituZones && !zonePasses(record, "ITUZ", 40, settings)) return false;
+  return true;
+}
+
+bool continentPasses(const Record& record, const FilterSettings& settings) {
+  const auto continent = fieldValue(record, "CONT");
+  if (!continent) return false;
+  const std::string_view value = *continent;
+  if (value == "AF") return settings.continentAF;
+  if (value == "AN") return settings.continentAN;
+  if (value == "AS") return settings.continentAS;
+  if (value == "EU") return settings.continentEU;
+  if (value == "NA") return settings.continentNA;
+  if (value == "OC") return settings.continentOC;
+  if (value == "SA") return settings.continentSA;
+  return false;
+}
+
+// "*" alone passes any record holding the field. Otherwise the first "*" is dropped and the
+// rest must occur anywhere in the value ("A*B*" looks for "AB*"); without "*" the whole value
+// must match. Letter case never matters.
+bool textFieldPasses(const Record& record, std::string_view field, std::string_view pattern) {
+  const auto value = fieldValue(record, field);
+  if (!value) return false;
+  if (pattern == "*") return true;
+  const auto star = pattern.find('*');
+  if (star == npos) return adif::equalsNoCase(pattern, *value);
+  std::string needle = adif::toUpper(pattern.substr(0, star));
+  needle += adif::toUpper(pattern.substr(star + 1));
+  return value->find(needle) != npos;
+}
+
+bool externalDataPasses(const Record& record, const CriteriaContext& context) {
+  const auto value = fieldValue(record, context.settings.fileField);
+  return value && context.externalValues.contains(*value);
+}
+
+}  // namespace
+
+bool CriterionFlags::allTrue() const {
+  return qsoCount && call && externalData && date && band && mode && paperQsl && lotw && eqsl &&
+         country && continent && zones && operatorName && qslManager && printFlags && comment &&
+         userField;
+}
+
+CriteriaVerdict evaluateCriteria(const adif::Record& record, const CriteriaContext& context,
+                                 CriterionFlags& flags) {
+  const FilterSettings& settings = context.settings;
+  CriteriaVerdict verdict = CriteriaVerdict::Tested;
+
+  if (settings.useCallFilter || settings.useQsoNumbersFilter) {
+    verdict = testCallAndQsoCount(record, context, flags);
+    if (verdict != CriteriaVerdict::Tested) return verdict;
+  }
+  if (settings.useDateFilter && !datePasses(record, settings)) flags.date = false;
+  if (settings.useBandFilter) {
+    verdict = testBand(record, context, flags.band);
+    if (verdict != CriteriaVerdict::Tested) return verdict;
+  }
+  if (settings.useModeFilter) {
+    verdict = testMode(record, context, flags.mode);
+    if (verdict != CriteriaVerdict::Tested) return verdict;
+  }
+  if (settings.useCountryFilter) {
+    verdict = testCountry(record, context, flags.country);
+    if (verdict != CriteriaVerdict::Tested) return verdict;
+  }
+
+  if (settings.useQslFilter &&
+      !confirmationPasses(record, "QSL_SENT", settings.qslSent, settings.qslNoSent, "QSL_RCVD",
+                          settings.qslReceived, settings.qslNoQsl)) {
+    flags.paperQsl = false;
+  }
+  if (settings.useLotwFilter &&
+      !confirmationPasses(record, "LOTW_QSL_SENT", settings.lotwSent, settings.lotwNoSent,
+                          "LOTW_QSL_RCVD", settings.lotwReceived, settings.lotwNoLotw)) {
+    flags.lotw = false;
+  }
+  if (settings.useQslFilter && settings.useLotwFilter) {
+    const bool joined =
+        settings.qslLotwOr ? (flags.paperQsl || flags.lotw) : (flags.paperQsl && flags.lotw);
+    flags.paperQsl = joined;
+    flags.lotw = joined;
+  }
+  if (settings.useEqslFilter &&
+      !confirmationPasses(record, "EQSL_QSL_SENT", settings.eqslSent, settings.eqslNoSent,
+                          "EQSL_QSL_RCVD", settings.eqslReceived, settings.eqslNoEqsl)) {
+    flags.eqsl = false;
+  }
+
+  // Both print criteria share one flag: with both on, a record must pass both.
+  if (settings.useLogger32PrintFilter && !logger32Passes(record, settings))
+    flags.printFlags = false;
+  if (settings.useTrxManagerPrintFilter && !trxManagerPasses(record, settings)) {
+    flags.printFlags = false;
+  }
+  if (settings.useZonesFilter && !zonesPass(record, settings)) flags.zones = false;
+  if (settings.useContinentFilter && !continentPasses(record, settings)) flags.continent = false;
+
+  if (settings.useQslManagerFilter && !textFieldPasses(record, "QSL_VIA", settings.qslManager)) {
+    flags.qslManager = false;
+  }
+  if (settings.useOperatorFilter && !textFieldPasses(record, "OPERATOR", settings.operatorName)) {
+    flags.operatorName = false;
+  }
+  if (settings.useCommentFilter && !textFieldPasses(record, "COMMENT", settings.comment)) {
+    flags.comment = false;
+  }
+  if (settings.useUserFilter && !textFieldPasses(record, settings.userField, settings.content)) {
+    flags.userField = false;
+  }
+  if (settings.useFileDataFilter && !externalDataPasses(record, context))
+    flags.externalData = false;
+  return CriteriaVerdict::Tested;
 }
 
 }  // namespace logsieve::filter

@@ -38,9 +38,9 @@ struct CriterionFlags {
 
 // What the criteria decided besides the flags.
 enum class CriteriaVerdict {
-  Tested,              // the flags say pass or fail
-  RouteToUnfiltered,   // missing information with messages off: unfiltered at once
-  EndRun,              // Cancel on a data error, or a record without CALL
+  Tested,             // the flags say pass or fail
+  RouteToUnfiltered,  // missing information with messages off: unfiltered at once
+  EndRun,             // Cancel on a data error, or a record without CALL
 };
 
 struct CriteriaContext {

@@ -1,0 +1,36 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The criteria that compare a record with a set of values gathered outside the record.
+#include "adif/field_readers.h"
+#include "adif/line_reader.h"
+#include "adif/text.h"
+#include "filter/criteria.h"
+
+namespace logsieve::filter {
+
+bool passesUniqueValue(const adif::Record& record, const FilterSettings& settings,
+                       lists::NameSet& uniqueValues) {
+  const auto value = adif::fieldValue(record, settings.uniqueField);
+  // An empty value is never found, so it is never "already there".
+  return value && uniqueValues.insert(*value);
+}
+
+std::optional<std::string> loadExternalValues(const std::string& path, lists::NameSet& values) {
+  values.clear();
+  adif::LineReader reader;
+  if (auto error = reader.open(path)) return "Cannot read " + path + ": " + *error;
+  std::string upper;
+  std::string_view line;
+  while (reader.next(line)) {
+    if (line.empty()) continue;
+    // Untrimmed on purpose: a line with a trailing blank never matches a (trimmed) field value.
+    adif::toUpperInto(line, upper);
+    values.insert(upper);
+  }
+  if (!reader.error().empty()) {
+    values.clear();
+    return "Cannot read " + path + ": " + reader.error();
+  }
+  return std::nullopt;
+}
+
+}  // namespace logsieve::filter
