@@ -89,12 +89,12 @@ TEST(CliSettings, ProfileThatCannotBeReadEndsWithExitTwo) {
   EXPECT_EQ(result.err, "Cannot read " + missing + ": No such file or directory\n");
   EXPECT_FALSE(testing::pathExists(dir.file("log_filtered.adi")));
 
-  // Something at the path that is no readable file.
-  filter::FilterSettings settings;
-  stats::StatisticsOptions options;
-  EXPECT_EQ(
-      applyProfile(dir.path(), testing::shippedLists(), adif::SourceInventory{}, settings, options),
-      "Cannot read " + dir.path() + ": Is a directory");
+  // Something at the path that is no readable file, with a source the analysis would refuse:
+  // the profile is read first.
+  const std::string noHeader = dir.write("plain.adi", "<CALL:4>DL1A <EOR>\n");
+  const auto folder = runWith({"--settings", dir.path(), "--lists", testing::dataFolder(), noHeader});
+  EXPECT_EQ(folder.exitCode, kExitUsage);
+  EXPECT_EQ(folder.err, "Cannot read " + dir.path() + ": Is a directory\n");
 }
 
 }  // namespace

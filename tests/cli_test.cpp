@@ -86,6 +86,18 @@ TEST(Cli, MissingSourceAndBadUsage) {
   EXPECT_EQ(runWith({"--help"}).exitCode, kExitOk);
 }
 
+TEST(Cli, SourceWithoutHeaderEndIsRefusedBeforeAnythingIsWritten) {
+  for (const std::string log : {"", "<CALL:4>DL1A <EOR>\r\n", "<eh>\n<CALL:4>DL1A <EOR>\n"}) {
+    TempDir dir;
+    const std::string source = dir.write("log.adi", log);
+    const auto result = runWith({"--lists", testing::dataFolder(), source});
+    EXPECT_EQ(result.exitCode, kExitFailed);
+    EXPECT_EQ(result.err, "<EOH> not found - no valid ADIF file!\n");
+    EXPECT_FALSE(testing::pathExists(dir.file("log_filtered.adi")));
+    EXPECT_FALSE(testing::pathExists(dir.file("log_unfiltered.adi")));
+  }
+}
+
 TEST(Cli, AnOutputThatCannotBeWrittenFailsNamingTheFileAndLeavesTheSource) {
   TempDir dir;
   const std::string source = dir.write("log.adi", kLog);

@@ -77,14 +77,18 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     return kExitFailed;
   }
 
-  if (!options.settingsFile.empty() && !filter::fileExists(options.settingsFile)) {
-    err << "Cannot read " << options.settingsFile << ": No such file or directory\n";
-    return kExitUsage;
+  settings::IniFile profile;
+  const bool useProfile = !options.settingsFile.empty();
+  if (useProfile) {
+    if (auto error = loadProfile(options.settingsFile, profile)) {
+      err << *error << '\n';
+      return kExitUsage;
+    }
   }
 
   adif::SourceInventory inventory;
   const auto restoreFields = [&](const adif::SourceInventory& analysed) {
-    if (!options.settingsFile.empty()) restoreProfileFieldSelection(options.settingsFile, analysed, settings);
+    if (useProfile) restoreProfileFieldSelection(profile, analysed, settings);
   };
   switch (adif::analyseSourceFile(settings.fileName, inventory, frontEnd, stopRequested, restoreFields)) {
     case adif::AnalysisOutcome::Finished:
@@ -100,12 +104,7 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   }
 
   stats::StatisticsOptions statisticsOptions = stats::startStatisticsOptions(referenceLists);
-  if (!options.settingsFile.empty()) {
-    if (auto error = applyProfile(options.settingsFile, referenceLists, inventory, settings, statisticsOptions)) {
-      err << *error << '\n';
-      return kExitUsage;
-    }
-  }
+  if (useProfile) applyProfile(profile, referenceLists, inventory, settings, statisticsOptions);
 
   stats::StatisticsTables statistics(statisticsOptions, referenceLists, '.');
   filter::FilterRun run(settings, referenceLists, inventory, &statistics, frontEnd, stopRequested);
