@@ -1,0 +1,159 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Times logsieve-cli on generated million-QSO logs against `wc -l` and `cp` of the same file,
+# in the same run, and reports the ratios and the peak memory.
+#
+#   scripts/bench.sh [--qsos N] [--runs N] [--big] [--no-settings] [--keep]
+#
+#   --qsos N        records in the generated logs (default 1000000, about 440 MB)
+#   --runs N        each command runs N times and the fastest run counts (default 3)
+#   --big           also a 4,000,000-QSO log for the peak memory (about 1.8 GB of disk, twice
+#                   that while the outputs exist)
+#   --no-settings   run without a settings profile (every criterion off)
+#   --keep          keep the temporary folder
+#
+# BUILD_DIR (default build-bench) receives a Release build with the benchmarks; TMPDIR chooses
+# where the logs are written.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+qsos=1000000
+runs=3
+big=0
+use_settings=1
+keep=0
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --qsos) qsos=$2; shift 2 ;;
+    --runs) runs=$2; shift 2 ;;
+    --big) big=1; shift ;;
+    --no-settings) use_settings=0; shift ;;
+    --keep) keep=1; shift ;;
+    *) echo "unknown option: $1" >&2; exit 2 ;;
+  esac
+done
+
+build=${BUILD_DIR:-build-bench}
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLOGSIEVE_BUILD_BENCH=ON \
+  -DLOGSIEVE_BUILD_TESTS=OFF >/dev/null
+cmake --build "$build" --target logsieve-cli logsieve-genlog logsieve-analyse -j "$(nproc)" >/dev/null
+cli=$PWD/$build/src/logsieve-cli
+genlog=$PWD/$build/bench/logsieve-genlog
+analyse=$PWD/$build/bench/logsieve-analyse
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/logsieve-bench-XXXXXX")
+if [ "$keep" = 1 ]; then echo "logs kept in $work"; else trap 'rm -rf "$work"' EXIT; fi
+
+# Date, band, mode, paper QSL and unique-CALL criteria on; dates in the C locale's short form.
+profile=$work/profile.ini
+cat >"$profile" <<'EOF'
+[General]
+Display errors=1
+Use unique value filter=1
+Unique field=CALL
+[Date]
+Use date filter=1
+Date from=01/01/00
+Date to=12/31/20
+[Band]
+Use band filter=1
+40M=1
+20M=1
+15M=1
+[Mode]
+Use mode filter=1
+FT8=1
+CW=1
+SSB=1
+[QSL]
+Use QSL filter=1
+Received=1
+No QSL=1
+EOF
+settings_args=()
+if [ "$use_settings" = 1 ]; then settings_args=(--settings "$profile"); fi
+
+# Sets $best_time to the fastest wall time of `runs` runs, in seconds, and $last_rss to the
+# peak memory of that run (kB). `prepare` runs before each run, untimed.
+best_time=0
+last_rss=0
+fastest() {
+  local prepare=$1
+  shift
+  local best="" rss=0
+  for _ in $(seq "$runs"); do
+    eval "$prepare"
+    local start end elapsed
+    start=$(date +%s%N)
+    /usr/bin/time -f %M -o "$work/rss" "$@" >/dev/null 2>"$work/stderr" || {
+      echo "failed: $*" >&2
+      cat "$work/stderr" >&2
+      exit 1
+    }
+    end=$(date +%s%N)
+    elapsed=$(( (end - start) / 1000 ))
+    if [ -z "$best" ] || [ "$elapsed" -lt "$best" ]; then
+      best=$elapsed
+      rss=$(tail -1 "$work/rss")
+    fi
+  done
+  last_rss=$rss
+  best_time=$(awk -v us="$best" 'BEGIN { printf "%.3f", us / 1e6 }')
+}
+
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+verdict() { awk -v r="$1" -v t="$2" 'BEGIN { print (r <= t ? "ok" : "OVER") }'; }
+
+remove_outputs() { rm -f "$work"/*_filtered.* "$work"/*_unfiltered.* "$work"/copy.adi; }
+
+# Times the baseline and logsieve-cli on one log; prints one report block.
+measure() {
+  local label=$1 log=$2 target=$3
+  cat "$log" >/dev/null  # the file in the page cache, as for every command that follows
+  local wc_time cp_time run_time run_rss base
+  fastest "" wc -l "$log"
+  wc_time=$best_time
+  fastest "remove_outputs" cp "$log" "$work/copy.adi"
+  cp_time=$best_time
+  remove_outputs
+  fastest "remove_outputs" env LC_ALL=C "$cli" "${settings_args[@]}" "$log"
+  run_time=$best_time
+  run_rss=$last_rss
+  remove_outputs
+  base=$(awk -v a="$wc_time" -v b="$cp_time" 'BEGIN { printf "%.3f", a + b }')
+  local r
+  r=$(ratio "$run_time" "$base")
+  printf '%s (%s bytes)\n' "$label" "$(stat -c %s "$log")"
+  printf '  wc -l %ss + cp %ss = %ss\n' "$wc_time" "$cp_time" "$base"
+  printf '  logsieve-cli %ss: ratio %s (target <= %s: %s), peak memory %d MB (target <= 50: %s)\n' \
+    "$run_time" "$r" "$target" "$(verdict "$r" "$target")" $((run_rss / 1024)) \
+    "$(verdict $((run_rss / 1024)) 50)"
+  if [ "$label" = "record per line, CR LF" ]; then
+    local analysis_time
+    fastest "" "$analyse" "$log"
+    analysis_time=$best_time
+    r=$(ratio "$analysis_time" "$base")
+    printf '  analysis alone %ss: ratio %s (target <= 1.5: %s), peak memory %d MB\n' \
+      "$analysis_time" "$r" "$(verdict "$r" 1.5)" $((last_rss / 1024))
+  fi
+}
+
+echo "logsieve-cli ${settings_args[*]:-(no settings)}; fastest of $runs runs; $(nproc) cores"
+"$genlog" "$qsos" "$work/log.adi"
+measure "record per line, CR LF" "$work/log.adi" 3
+rm -f "$work/log.adi"
+"$genlog" --field-per-line "$qsos" "$work/fields.adi"
+measure "field per line, LF" "$work/fields.adi" 3
+rm -f "$work/fields.adi"
+
+if [ "$big" = 1 ]; then
+  big_qsos=$((qsos * 4))
+  "$genlog" "$big_qsos" "$work/big.adi"
+  remove_outputs
+  /usr/bin/time -f %M -o "$work/rss" env LC_ALL=C "$cli" "${settings_args[@]}" "$work/big.adi" >/dev/null
+  rss=$(tail -1 "$work/rss")
+  printf '%s QSOs, record per line: peak memory %d MB (target <= 50: %s)\n' "$big_qsos" \
+    $((rss / 1024)) "$(verdict $((rss / 1024)) 50)"
+  remove_outputs
+  rm -f "$work/big.adi"
+fi
