@@ -2,17 +2,38 @@
 #include "adif/tag_index.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
+#include <iterator>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "adif/field_readers.h"
 
 namespace logsieve::adif {
 namespace {
 
+// The first eight bytes of a name as a number, byte k in bits 8k to 8k+7, zero-padded.
 std::uint64_t headOf(const char* name, std::size_t length) {
   std::uint64_t head = 0;
-  std::memcpy(&head, name, std::min<std::size_t>(length, sizeof head));
+  const std::size_t n = std::min<std::size_t>(length, 8);
+  for (std::size_t k = 0; k < n; ++k)
+    head |= std::uint64_t{static_cast<unsigned char>(name[k])} << (8 * k);
   return head;
+}
+
+// As headOf, for a name inside `text` at `pos`: one load when eight bytes are there to read.
+std::uint64_t headAt(const char* text, std::size_t size, std::size_t pos, std::size_t length) {
+  if constexpr (std::endian::native == std::endian::little) {
+    if (pos + 8 <= size) {
+      std::uint64_t word;
+      std::memcpy(&word, text + pos, 8);
+      return length >= 8 ? word : word & ((std::uint64_t{1} << (8 * length)) - 1);
+    }
+  }
+  return headOf(text + pos, length);
 }
 
 }  // namespace
@@ -21,18 +42,49 @@ void TagIndex::build(std::string_view upperRecord) {
   m_entries.clear();
   const char* const base = upperRecord.data();
   const std::size_t size = upperRecord.size();
-  std::size_t colon = 0;  // the first ':' after the last '<', found once for many '<'
-  for (std::size_t lt = 0; lt < size; ++lt) {
-    const void* hit = std::memchr(base + lt, '<', size - lt);
-    if (hit == nullptr) break;
-    lt = static_cast<std::size_t>(static_cast<const char*>(hit) - base);
-    if (colon <= lt) {
-      const void* found = std::memchr(base + lt + 1, ':', size - lt - 1);
-      if (found == nullptr) break;  // no later '<' has a ':' after it either
-      colon = static_cast<std::size_t>(static_cast<const char*>(found) - base);
+  // Every '<' waits for the next ':'; one pass hands the colon to all '<' before it.
+  std::size_t pending[64];
+  std::size_t pendingCount = 0;
+  const auto flushTo = [&](std::size_t colon) {
+    for (std::size_t k = 0; k < pendingCount; ++k) {
+      const std::size_t lt = pending[k];
+      m_entries.push_back({headAt(base, size, lt + 1, colon - lt - 1), lt, colon - lt - 1});
     }
-    const std::size_t length = colon - lt - 1;
-    m_entries.push_back({headOf(base + lt + 1, length), lt, length});
+    pendingCount = 0;
+  };
+  const auto onByte = [&](std::size_t i) {
+    if (base[i] == '<') {
+      if (pendingCount == std::size(pending)) {
+        // Very many '<' without a ':': find the next colon for them now.
+        const void* found = std::memchr(base + i, ':', size - i);
+        if (found == nullptr) {
+          pendingCount = 0;
+        } else {
+          flushTo(static_cast<std::size_t>(static_cast<const char*>(found) - base));
+        }
+      }
+      pending[pendingCount++] = i;
+    } else if (pendingCount > 0) {
+      flushTo(i);
+    }
+  };
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  // Sixteen bytes at a time: a mask of the '<' and ':' among them, then only those are visited.
+  const __m128i lessThan = _mm_set1_epi8('<');
+  const __m128i colon = _mm_set1_epi8(':');
+  for (; i + 16 <= size; i += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + i));
+    auto mask = static_cast<unsigned>(_mm_movemask_epi8(
+        _mm_or_si128(_mm_cmpeq_epi8(bytes, lessThan), _mm_cmpeq_epi8(bytes, colon))));
+    while (mask != 0) {
+      onByte(i + static_cast<std::size_t>(__builtin_ctz(mask)));
+      mask &= mask - 1;
+    }
+  }
+#endif
+  for (; i < size; ++i) {
+    if (base[i] == '<' || base[i] == ':') onByte(i);
   }
 }
 
