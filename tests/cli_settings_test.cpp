@@ -13,19 +13,7 @@ namespace {
 
 using testing::TempDir;
 
-struct CliResult {
-  int exitCode;
-  std::string out;
-  std::string err;
-};
-
-CliResult runWith(const std::vector<std::string>& args) {
-  std::ostringstream out;
-  std::ostringstream err;
-  StopFlag stop{false};
-  const int code = runCli(args, out, err, stop);
-  return {code, out.str(), err.str()};
-}
+using testing::runWith;
 
 const std::string kLog =
     "Test log\r\n<EOH>\r\n"

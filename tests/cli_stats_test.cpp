@@ -20,19 +20,7 @@ const std::string kLog =
     "<EOR>\r\n"
     "<CALL:4>G3AB <FREQ:6>14.074 <MODE:3>FT8 <QSO_DATE:8>20230105 <LOTW_QSL_RCVD:1>Y <EOR>\r\n";
 
-struct CliResult {
-  int exitCode;
-  std::string out;
-  std::string err;
-};
-
-CliResult runWith(const std::vector<std::string>& args) {
-  std::ostringstream out;
-  std::ostringstream err;
-  StopFlag stop{false};
-  const int code = runCli(args, out, err, stop);
-  return {code, out.str(), err.str()};
-}
+using testing::runWith;
 
 std::vector<std::string> words(const std::string& text) {
   std::istringstream in(text);

@@ -14,19 +14,7 @@ namespace {
 
 using testing::TempDir;
 
-struct CliResult {
-  int exitCode;
-  std::string out;
-  std::string err;
-};
-
-CliResult runWith(std::vector<std::string> args) {
-  std::ostringstream out;
-  std::ostringstream err;
-  StopFlag stop{false};
-  const int code = runCli(args, out, err, stop);
-  return {code, out.str(), err.str()};
-}
+using testing::runWith;
 
 const std::string kLog =
     "Header\r\n<EOH>\r\n"

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "cli/cli.h"
 #include "lists/list_files.h"
 
 namespace logsieve::testing {
@@ -69,6 +70,14 @@ Answer ScriptedFrontEnd::showMessage(MessageKind kind, const std::string& text) 
 void ScriptedFrontEnd::processEvents() {
   ++eventCalls;
   if (onEvents) onEvents(eventCalls);
+}
+
+CliResult runWith(const std::vector<std::string>& args) {
+  std::ostringstream out;
+  std::ostringstream err;
+  StopFlag stop{false};
+  const int code = cli::runCli(args, out, err, stop);
+  return {code, out.str(), err.str()};
 }
 
 std::string maskTimestamps(std::string text) {

@@ -68,6 +68,14 @@ class ScriptedFrontEnd : public FrontEnd {
   int eventCalls = 0;
 };
 
+struct CliResult {
+  int exitCode;
+  std::string out;
+  std::string err;
+};
+// Runs logsieve-cli in-process with `args` (without the program name).
+CliResult runWith(const std::vector<std::string>& args);
+
 // Replaces the timestamp of the header comment lines so outputs can be compared as bytes.
 std::string maskTimestamps(std::string text);
 
