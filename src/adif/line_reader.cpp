@@ -2,6 +2,7 @@
 #include "adif/line_reader.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,10 +15,18 @@ namespace {
 constexpr std::size_t kBufferSize = 1 << 20;
 constexpr char kSub = 26;
 
-std::size_t findIn(const std::vector<char>& buffer, std::size_t from, std::size_t end, char c) {
-  const void* hit = std::memchr(buffer.data() + from, c, end - from);
-  return hit == nullptr ? end
-                        : static_cast<std::size_t>(static_cast<const char*>(hit) - buffer.data());
+std::size_t findIn(const char* buffer, std::size_t from, std::size_t end, char c) {
+  const void* hit = std::memchr(buffer + from, c, end - from);
+  return hit == nullptr ? end : static_cast<std::size_t>(static_cast<const char*>(hit) - buffer);
+}
+
+// A small file needs no large buffer (list files, a short log): reading it then costs little
+// memory and no untouched pages.
+std::size_t bufferSizeFor(int fd) {
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return kBufferSize;
+  const auto size = static_cast<std::size_t>(info.st_size);
+  return std::clamp<std::size_t>(size + 1, 4096, kBufferSize);
 }
 
 // Line ends in data[0..n): every CR, and every LF not preceded by a CR. Written without branches
@@ -75,7 +84,11 @@ std::optional<std::string> LineReader::open(const std::string& path) {
   close();
   m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (m_fd < 0) return std::string(std::strerror(errno));
-  m_buffer.resize(kBufferSize);
+  const std::size_t capacity = bufferSizeFor(m_fd);
+  if (capacity != m_capacity) {
+    m_buffer.reset(new char[capacity]);
+    m_capacity = capacity;
+  }
   m_pos = m_end = 0;
   m_nextCr = m_nextLf = m_nextSub = 0;
   m_finished = false;
@@ -96,12 +109,12 @@ bool LineReader::refill() {
   m_nextCr = m_nextLf = m_nextSub = 0;
   if (m_fd < 0) return false;
   while (true) {
-    const ssize_t got = ::read(m_fd, m_buffer.data(), m_buffer.size());
+    const ssize_t got = ::read(m_fd, m_buffer.get(), m_capacity);
     if (got > 0) {
       m_end = static_cast<std::size_t>(got);
-      m_nextCr = findIn(m_buffer, 0, m_end, '\r');
-      m_nextLf = findIn(m_buffer, 0, m_end, '\n');
-      m_nextSub = findIn(m_buffer, 0, m_end, kSub);
+      m_nextCr = findIn(m_buffer.get(), 0, m_end, '\r');
+      m_nextLf = findIn(m_buffer.get(), 0, m_end, '\n');
+      m_nextSub = findIn(m_buffer.get(), 0, m_end, kSub);
       return true;
     }
     if (got == 0) return false;
@@ -113,9 +126,9 @@ bool LineReader::refill() {
 
 // The first CR, LF or character 26 at or after m_pos, or m_end.
 std::size_t LineReader::findLineEnd() {
-  if (m_nextCr < m_pos) m_nextCr = findIn(m_buffer, m_pos, m_end, '\r');
-  if (m_nextLf < m_pos) m_nextLf = findIn(m_buffer, m_pos, m_end, '\n');
-  if (m_nextSub < m_pos) m_nextSub = findIn(m_buffer, m_pos, m_end, kSub);
+  if (m_nextCr < m_pos) m_nextCr = findIn(m_buffer.get(), m_pos, m_end, '\r');
+  if (m_nextLf < m_pos) m_nextLf = findIn(m_buffer.get(), m_pos, m_end, '\n');
+  if (m_nextSub < m_pos) m_nextSub = findIn(m_buffer.get(), m_pos, m_end, kSub);
   return std::min({m_nextCr, m_nextLf, m_nextSub});
 }
 
@@ -160,12 +173,12 @@ bool LineReader::next(std::string_view& line) {
     const std::size_t end = findLineEnd();
     if (tooLong(m_carry.size() + (end - m_pos))) return false;
     if (end == m_end) {
-      m_carry.append(m_buffer.data() + m_pos, end - m_pos);
+      m_carry.append(m_buffer.get() + m_pos, end - m_pos);
       carrying = true;
       m_pos = end;
       continue;
     }
-    const std::string_view segment(m_buffer.data() + m_pos, end - m_pos);
+    const std::string_view segment(m_buffer.get() + m_pos, end - m_pos);
     const char ending = m_buffer[end];
     m_pos = end + 1;
     if (ending == kSub) {
@@ -209,20 +222,21 @@ LineCount countLines(const std::string& path, std::size_t maxLineLength) {
     count.error = std::strerror(errno);
     return count;
   }
-  std::vector<char> buffer(kBufferSize);
+  const std::size_t capacity = bufferSizeFor(fd);
+  const std::unique_ptr<char[]> buffer(new char[capacity]);
   std::int64_t lineEnds = 0;
   std::size_t lineLength = 0;  // bytes since the last line end
   bool previousCr = false;
   bool finished = false;
   while (!finished) {
-    const ssize_t got = ::read(fd, buffer.data(), buffer.size());
+    const ssize_t got = ::read(fd, buffer.get(), capacity);
     if (got < 0) {
       if (errno == EINTR) continue;
       count.error = std::strerror(errno);
       break;
     }
     if (got == 0) break;
-    const char* data = buffer.data();
+    const char* data = buffer.get();
     std::size_t n = static_cast<std::size_t>(got);
     if (const void* sub = std::memchr(data, kSub, n)) {
       n = static_cast<std::size_t>(static_cast<const char*>(sub) - data);

@@ -2,10 +2,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace logsieve::adif {
 
@@ -49,7 +49,8 @@ class LineReader {
   bool tooLong(std::size_t length);
 
   int m_fd = -1;
-  std::vector<char> m_buffer;
+  std::unique_ptr<char[]> m_buffer;  // not zeroed: only what read() filled is looked at
+  std::size_t m_capacity = 0;
   std::size_t m_pos = 0;
   std::size_t m_end = 0;
   std::size_t m_nextCr = 0;  // cached search results, valid while >= m_pos

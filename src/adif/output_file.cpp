@@ -9,10 +9,13 @@
 
 namespace logsieve::adif {
 namespace {
+constexpr std::size_t kFirstBufferSize = 64 << 10;
 constexpr std::size_t kBufferSize = 1 << 20;
-}
+}  // namespace
 
-OutputFile::~OutputFile() { close(); }
+OutputFile::~OutputFile() {
+  close();
+}
 
 bool OutputFile::create(const std::string& path) {
   close();
@@ -24,16 +27,25 @@ bool OutputFile::create(const std::string& path) {
     fail("create", errno);
     return false;
   }
-  m_buffer.resize(kBufferSize);
+  if (!m_buffer) {
+    m_buffer.reset(new char[kFirstBufferSize]);
+    m_capacity = kFirstBufferSize;
+  }
   return true;
 }
 
 bool OutputFile::write(std::string_view text) {
   if (m_fd < 0 || !m_error.empty()) return false;
   while (!text.empty()) {
-    if (m_used == m_buffer.size() && !flush()) return false;
-    const std::size_t room = std::min(text.size(), m_buffer.size() - m_used);
-    std::memcpy(m_buffer.data() + m_used, text.data(), room);
+    if (m_used == m_capacity) {
+      if (!flush()) return false;
+      if (m_capacity < kBufferSize) {  // a large output: fewer, larger writes
+        m_capacity *= 2;
+        m_buffer.reset(new char[m_capacity]);
+      }
+    }
+    const std::size_t room = std::min(text.size(), m_capacity - m_used);
+    std::memcpy(m_buffer.get() + m_used, text.data(), room);
     m_used += room;
     text.remove_prefix(room);
   }
@@ -43,7 +55,7 @@ bool OutputFile::write(std::string_view text) {
 bool OutputFile::flush() {
   std::size_t done = 0;
   while (done < m_used) {
-    const ssize_t written = ::write(m_fd, m_buffer.data() + done, m_used - done);
+    const ssize_t written = ::write(m_fd, m_buffer.get() + done, m_used - done);
     if (written < 0) {
       if (errno == EINTR) continue;
       fail("write", errno);
@@ -64,7 +76,8 @@ bool OutputFile::close() {
 }
 
 void OutputFile::fail(const char* action, int error) {
-  if (m_error.empty()) m_error = std::string("Cannot ") + action + " " + m_path + ": " + std::strerror(error);
+  if (m_error.empty())
+    m_error = std::string("Cannot ") + action + " " + m_path + ": " + std::strerror(error);
 }
 
 }  // namespace logsieve::adif

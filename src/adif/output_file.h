@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace logsieve::adif {
 
@@ -32,7 +32,8 @@ class OutputFile {
 
   int m_fd = -1;
   std::string m_path;
-  std::vector<char> m_buffer;
+  std::unique_ptr<char[]> m_buffer;  // grows to kBufferSize as the output does
+  std::size_t m_capacity = 0;
   std::size_t m_used = 0;
   std::string m_error;
 };
