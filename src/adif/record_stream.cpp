@@ -210,7 +210,7 @@ bool RecordStream::failTooLong() {
   const std::string limit = m_maxRecordLength % kMiB == 0
                                 ? std::to_string(m_maxRecordLength / kMiB) + " MiB"
                                 : std::to_string(m_maxRecordLength) + " bytes";
-  if (m_inHeader && m_headerLength > m_maxRecordLength) {
+  if (m_inHeader) {  // what has been gathered so far belongs to the header
     return fail("Cannot read " + m_sourcePath + ": the header is longer than " + limit +
                 " (no <EOH> up to line " + std::to_string(m_reader.lineNumber()) + ")");
   }

@@ -1,0 +1,445 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// logsieve-cli on input that is broken, hostile or out of reach: every case ends with a clear
+// message and the right exit code, writes outputs only as far as it got, and never changes the
+// source.
+#include <fcntl.h>
+#include <grp.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <random>
+
+#include "adif/record_stream.h"
+#include "cli/cli.h"
+#include "support/test_support.h"
+
+namespace logsieve {
+namespace {
+
+using testing::TempDir;
+
+const std::string kHeader = "Exported log\r\n<ADIF_VER:5>3.1.4\r\n<EOH>\r\n";
+const std::string kRecords =
+    "<CALL:4>DL1A <QSO_DATE:8>20230105 <BAND:3>20M <MODE:2>CW <EOR>\r\n"
+    "<CALL:4>K1XX <QSO_DATE:8>20230106 <BAND:3>40M <MODE:3>SSB <EOR>\r\n";
+
+std::string garbage(std::size_t size, unsigned seed) {
+  std::mt19937 random(seed);
+  std::string bytes(size, '\0');
+  for (char& c : bytes) c = static_cast<char>(random() % 256);
+  return bytes;
+}
+
+// How a case runs: in this process, or as a child of it (the real program, with limits that
+// must not touch the test itself).
+enum class Mode {
+  InProcess,
+  Unprivileged,   // as "nobody" when the tests run as root, where modes do not stop root
+  FileSizeLimit,  // RLIMIT_FSIZE of 64 KiB: the disk fills up while the outputs are written
+};
+
+constexpr rlim_t kFileSizeLimit = 64 << 10;
+
+struct Scene {
+  TempDir dir;
+  std::string source = dir.file("log.adi");
+  std::string lists = dir.file("lists");
+  std::vector<std::string> extraArgs;  // before SOURCE
+
+  Scene() {
+    std::filesystem::create_directory(lists);
+    for (const char* name : {"ADIFBANDS.txt", "ADIFMODES.txt", "adifDXCC.txt"}) {
+      std::filesystem::copy_file(testing::dataFolder() + "/" + name, lists + "/" + name);
+    }
+  }
+  std::string filtered() const { return dir.file("log_filtered.adi"); }
+  std::string unfiltered() const { return dir.file("log_unfiltered.adi"); }
+};
+
+struct RunResult {
+  int exitCode = -1;
+  std::string out;
+  std::string err;
+};
+
+// Runs the real program in a child with the restriction of `mode`; nothing when the restriction
+// cannot be set up here.
+std::optional<RunResult> runChild(Mode mode, const std::vector<std::string>& args,
+                                  const Scene& scene) {
+  TempDir capture;
+  const std::string outPath = capture.file("out");
+  const std::string errPath = capture.file("err");
+  // Opened here, so the child writes them whatever it may open itself.
+  const int outFd = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  const int errFd = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (outFd < 0 || errFd < 0) return std::nullopt;
+  std::vector<std::string> argv = {"logsieve-cli"};
+  argv.insert(argv.end(), args.begin(), args.end());
+  std::vector<char*> pointers;
+  for (std::string& arg : argv) pointers.push_back(arg.data());
+  pointers.push_back(nullptr);
+
+  const pid_t child = ::fork();
+  if (child < 0) return std::nullopt;
+  if (child == 0) {
+    ::dup2(outFd, 1);
+    ::dup2(errFd, 2);
+    if (mode == Mode::Unprivileged && ::geteuid() == 0) {
+      constexpr uid_t kNobody = 65534;
+      if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
+        ::_exit(125);
+    }
+    if (mode == Mode::FileSizeLimit) {
+      const rlimit limit{kFileSizeLimit, kFileSizeLimit};
+      if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(125);
+    }
+    if (::chdir(scene.dir.path().c_str()) != 0) ::_exit(125);
+    ::execv(LOGSIEVE_CLI_PATH, pointers.data());
+    ::_exit(126);
+  }
+  ::close(outFd);
+  ::close(errFd);
+  int status = 0;
+  if (::waitpid(child, &status, 0) != child) return std::nullopt;
+  RunResult result;
+  result.out = testing::readFile(outPath);
+  result.err = testing::readFile(errPath);
+  if (WIFSIGNALED(status)) {
+    result.exitCode = 128 + WTERMSIG(status);
+  } else {
+    result.exitCode = WEXITSTATUS(status);
+    if (result.exitCode == 125 || result.exitCode == 126) return std::nullopt;
+  }
+  return result;
+}
+
+struct BadInputCase {
+  const char* name;
+  Mode mode;
+  std::function<void(Scene&)> prepare;  // writes the source and whatever else the case needs
+  int exitCode;
+  std::vector<std::string> messages;  // each stands in stderr; {dir} and {source} are replaced
+  bool outputsCreated;
+  std::function<void(const Scene&, const RunResult&)> check = nullptr;  // anything else
+  std::function<void(const Scene&)> lockDown = nullptr;  // modes set after the source was read
+};
+
+std::string expand(std::string text, const Scene& scene) {
+  for (const auto& [key, value] : {std::pair<std::string, std::string>{"{dir}", scene.dir.path()},
+                                   std::pair<std::string, std::string>{"{source}", scene.source}}) {
+    for (auto at = text.find(key); at != std::string::npos;
+         at = text.find(key, at + value.size())) {
+      text.replace(at, key.size(), value);
+    }
+  }
+  return text;
+}
+
+std::string writeSettings(Scene& scene, const std::string& text) {
+  const std::string path = scene.dir.write("profile.ini", text);
+  scene.extraArgs = {"--settings", path};
+  return path;
+}
+
+const BadInputCase kCases[] = {
+    {"EmptySource",
+     Mode::InProcess,
+     [](Scene& s) { s.dir.write("log.adi", ""); },
+     1,
+     {"<EOH> not found - no valid ADIF file!"},
+     false},
+    {"NoHeaderEnd",
+     Mode::InProcess,
+     [](Scene& s) { s.dir.write("log.adi", kRecords); },
+     1,
+     {"<EOH> not found - no valid ADIF file!"},
+     false},
+    {"BinaryGarbageWithNuls",
+     Mode::InProcess,
+     [](Scene& s) {
+       std::string bytes = garbage(200000, 1);
+       for (char& c : bytes) {
+         if (c == '<') c = '\0';  // no tag at all
+       }
+       s.dir.write("log.adi", bytes);
+     },
+     1,
+     {"<EOH> not found - no valid ADIF file!"},
+     false},
+    {"BinaryRecordsAfterTheHeaderPassByteForByte",
+     Mode::InProcess,
+     [](Scene& s) {
+       std::string bytes = garbage(3000, 2);
+       for (char& c : bytes) {
+         if (c == '\r' || c == '\n' || c == 26 || c == '@' || c == '<') c = '\0';
+       }
+       s.dir.write("log.adi",
+                   kHeader + "<CALL:3>\x01\x02\x03 <COMMENT:3000>" + bytes + " <EOR>\r\n");
+     },
+     0,
+     {},
+     true,
+     [](const Scene& s, const RunResult& r) {
+       EXPECT_NE(r.out.find("Found Records: 1\n"), std::string::npos) << r.out;
+       const std::string source = testing::readFile(s.source);
+       const std::string record = source.substr(kHeader.size(), source.size() - kHeader.size() - 2);
+       EXPECT_NE(testing::readFile(s.filtered()).find(" " + record + "\r\n"), std::string::npos);
+     }},
+    {"LineOfOneHundredMegabytes",
+     Mode::InProcess,
+     [](Scene& s) {
+       s.dir.write("log.adi", kHeader + kRecords + std::string(100 << 20, 'x') + "\r\n");
+     },
+     1,
+     {"Cannot read {source}: line 6 is longer than 64 MiB"},
+     false},
+    {"TruncatedLastRecordIsLeftOut",
+     Mode::InProcess,
+     [](Scene& s) { s.dir.write("log.adi", kHeader + kRecords + "<CALL:4>K2XX <BAND:3>20"); },
+     0,
+     {},
+     true,
+     [](const Scene& s, const RunResult& r) {
+       EXPECT_NE(r.out.find("Found Records: 2\nOther  Records: 0\n"), std::string::npos) << r.out;
+       const std::string filtered = testing::readFile(s.filtered());
+       EXPECT_NE(filtered.find(" <CALL:4>K1XX"), std::string::npos);
+       EXPECT_EQ(filtered.find("K2XX"), std::string::npos);
+     }},
+    {"UnreadableSource",
+     Mode::Unprivileged,
+     [](Scene& s) { s.dir.write("log.adi", kHeader + kRecords); },
+     1,
+     {"Cannot read {source}: Permission denied"},
+     false,
+     nullptr,
+     [](const Scene& s) { ::chmod(s.source.c_str(), 0); }},
+    {"SourceIsAFolder",
+     Mode::InProcess,
+     [](Scene& s) { std::filesystem::create_directory(s.source); },
+     1,
+     {"Source file not exists!"},
+     false},
+    {"OutputFolderNotWritable",
+     Mode::Unprivileged,
+     [](Scene& s) { s.dir.write("log.adi", kHeader + kRecords); },
+     1,
+     {"Cannot create {dir}/log_filtered.adi: Permission denied"},
+     false,
+     nullptr,
+     [](const Scene& s) { ::chmod(s.dir.path().c_str(), 0555); }},
+    {"OutputIsAFolder",
+     Mode::InProcess,
+     [](Scene& s) {
+       s.dir.write("log.adi", kHeader + kRecords);
+       std::filesystem::create_directory(s.unfiltered());
+     },
+     1,
+     {"Cannot create {dir}/log_unfiltered.adi: Is a directory"},
+     true},
+    {"DiskFillsUpWhileWriting",
+     Mode::FileSizeLimit,
+     [](Scene& s) {
+       std::string log = kHeader;
+       while (log.size() < 4 * kFileSizeLimit) log += kRecords;
+       s.dir.write("log.adi", log);
+     },
+     1,
+     {"Cannot write {dir}/log_filtered.adi: File too large"},
+     true,
+     [](const Scene& s, const RunResult&) {
+       // What was written stays: the header and whole records up to the limit.
+       const std::string filtered = testing::readFile(s.filtered());
+       EXPECT_EQ(filtered.size(), kFileSizeLimit);
+       EXPECT_EQ(filtered.rfind("Exported log\r\n<ADIF_VER:5>3.1.4\r\nFiltered  ", 0), 0u);
+       EXPECT_NE(filtered.find("<EOH>\r\n <CALL:4>DL1A"), std::string::npos);
+     }},
+    {"SettingsFileIsAFolder",
+     Mode::InProcess,
+     [](Scene& s) {
+       s.dir.write("log.adi", kHeader + kRecords);
+       std::filesystem::create_directory(s.dir.file("profile.ini"));
+       s.extraArgs = {"--settings", s.dir.file("profile.ini")};
+     },
+     2,
+     {"Cannot read {dir}/profile.ini: Is a directory"},
+     false},
+    {"SettingsFileUnreadable",
+     Mode::Unprivileged,
+     [](Scene& s) {
+       s.dir.write("log.adi", kHeader + kRecords);
+       writeSettings(s, "[Band]\r\nUse band filter=1\r\n");
+     },
+     2,
+     {"Cannot read {dir}/profile.ini: Permission denied"},
+     false,
+     nullptr,
+     [](const Scene& s) { ::chmod(s.dir.file("profile.ini").c_str(), 0); }},
+    {"SettingsFileOfGarbageLeavesTheStartValues",
+     Mode::InProcess,
+     [](Scene& s) {
+       s.dir.write("log.adi", kHeader + kRecords);
+       writeSettings(
+           s, garbage(20000, 3) +
+                  "\r\n[General]\r\nUse Call filter=\x01\x02\r\nQSO numbers=99999999999\r\n");
+     },
+     0,
+     {},
+     true,
+     [](const Scene&, const RunResult& r) {
+       EXPECT_NE(r.out.find("Found Records: 2\n"), std::string::npos) << r.out;
+     }},
+    {"ExternalDataFileIsAFolder",
+     Mode::InProcess,
+     [](Scene& s) {
+       s.dir.write("log.adi", kHeader + kRecords);
+       std::filesystem::create_directory(s.dir.file("calls"));
+       // "File field" is a position in the sorted field names: BAND, CALL, MODE, QSO_DATE.
+       writeSettings(s, "[General]\r\nUse file data filter=1\r\nFile field=1\r\nFile with data=" +
+                            s.dir.file("calls") + "\r\n");
+     },
+     1,
+     {"Cannot read {dir}/calls: Is a directory"},
+     false},
+    {"ListFilesOfGarbage",
+     Mode::InProcess,
+     [](Scene& s) {
+       s.dir.write("log.adi", kHeader + kRecords);
+       s.dir.write("lists/ADIFBANDS.txt", garbage(5000, 4));
+       s.dir.write("lists/ADIFMODES.txt", garbage(5000, 5));
+       s.dir.write("lists/adifDXCC.txt", garbage(5000, 6));
+       writeSettings(s, "[Band]\r\nUse band filter=1\r\n20M=1\r\n[Mode]\r\nUse mode filter=1\r\n");
+     },
+     0,
+     {},
+     true},
+    {"ListFileIsAFolder",
+     Mode::InProcess,
+     [](Scene& s) {
+       s.dir.write("log.adi", kHeader + kRecords);
+       std::filesystem::remove(s.lists + "/ADIFBANDS.txt");
+       std::filesystem::create_directory(s.lists + "/ADIFBANDS.txt");
+     },
+     2,
+     {"ADIFBands.txt file not found!"},
+     false},
+};
+
+class BadInputTest : public ::testing::TestWithParam<BadInputCase> {};
+
+TEST_P(BadInputTest, EndsClearlyAndLeavesTheSourceAsItWas) {
+  const BadInputCase& c = GetParam();
+  Scene scene;
+  // A child without privileges must reach the folder, the lists and the source.
+  if (c.mode == Mode::Unprivileged) ::chmod(scene.dir.path().c_str(), 0777);
+  c.prepare(scene);
+  const bool sourceIsFile = std::filesystem::is_regular_file(scene.source);
+  const std::string before = sourceIsFile ? testing::readFile(scene.source) : "";
+  if (c.lockDown) c.lockDown(scene);
+
+  std::vector<std::string> args = {"--lists", scene.lists};
+  args.insert(args.end(), scene.extraArgs.begin(), scene.extraArgs.end());
+  args.push_back(scene.source);
+  RunResult result;
+  if (c.mode == Mode::InProcess) {
+    const auto run = testing::runWith(args);
+    result = {run.exitCode, run.out, run.err};
+  } else {
+    const auto run = runChild(c.mode, args, scene);
+    if (!run) GTEST_SKIP() << "cannot restrict a child process here (setuid or setrlimit refused)";
+    result = *run;
+  }
+  // Back to modes the test can read (as an ordinary user too).
+  ::chmod(scene.dir.path().c_str(), 0700);
+  if (sourceIsFile) ::chmod(scene.source.c_str(), 0600);
+
+  EXPECT_EQ(result.exitCode, c.exitCode) << result.err;
+  for (const std::string& message : c.messages) {
+    EXPECT_NE(result.err.find(expand(message, scene)), std::string::npos)
+        << "expected: " << expand(message, scene) << "\nstderr: " << result.err;
+  }
+  if (c.exitCode != 0) {
+    EXPECT_EQ(result.out, "") << "no final message after a failure";
+  }
+  EXPECT_EQ(testing::pathExists(scene.filtered()), c.outputsCreated);
+  if (sourceIsFile)
+    EXPECT_TRUE(testing::readFile(scene.source) == before) << "the source was changed";
+  if (c.check) c.check(scene, result);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BadInputTest, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The record stream bounds what it gathers: a record or header that never ends stops the reading
+// with the file and the lines named, instead of taking the memory of the whole file.
+struct LimitCase {
+  const char* name;
+  std::string source;
+  std::string openError;  // the error of open, or empty
+  std::string readError;  // the error that ends the reading, or empty
+};
+
+class StreamLimitTest : public ::testing::TestWithParam<LimitCase> {};
+
+TEST_P(StreamLimitTest, EndsTheReadingNamingFileAndLines) {
+  const LimitCase& c = GetParam();
+  TempDir dir;
+  const std::string path = dir.write("log.adi", c.source);
+  adif::RecordStream stream;
+  stream.setLimits(64, 256);
+  const auto opened = stream.open(path, *adif::outputPaths(path));
+  EXPECT_EQ(opened.value_or(""),
+            c.openError.empty() ? "" : "Cannot read " + path + ": " + c.openError);
+  if (opened) {
+    EXPECT_FALSE(testing::pathExists(dir.file("log_filtered.adi")));
+    return;
+  }
+  adif::RecordStream::Step step;
+  int records = 0;
+  while ((step = stream.readLine()) == adif::RecordStream::Step::Line) {
+    while (stream.recordComplete()) {
+      ++records;
+      stream.finishRecord();
+    }
+  }
+  EXPECT_EQ(step,
+            c.readError.empty() ? adif::RecordStream::Step::End : adif::RecordStream::Step::Failed);
+  EXPECT_EQ(stream.error(), c.readError.empty() ? "" : "Cannot read " + path + ": " + c.readError);
+  stream.close();
+  EXPECT_EQ(testing::readFile(path), c.source);
+}
+
+std::string lines(int count, const std::string& line) {
+  std::string text;
+  for (int i = 0; i < count; ++i) text += line + "\r\n";
+  return text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StreamLimitTest,
+    ::testing::Values(
+        LimitCase{"WithinTheLimits", "<EOH>\r\n" + lines(20, "<CALL:4>DL1A <EOR>"), "", ""},
+        LimitCase{
+            "LineTooLong",
+            "<EOH>\r\n<CALL:4>DL1A <EOR>\r\n<COMMENT:70>" + std::string(70, 'x') + "<EOR>\r\n",
+            "line 3 is longer than 64 bytes", ""},
+        LimitCase{
+            "NotesLengthFarBeyondItsText",
+            "<EOH>\r\n<CALL:4>DL1A <EOR>\r\n<CALL:4>K1XX <NOTES:99999999>a\r\n" +
+                lines(40, "more text"),
+            "",
+            "the record that begins on line 3 is longer than 256 bytes (no <EOR> up to line 24)"},
+        LimitCase{
+            "NoEndOfRecordTag", "<EOH>\r\n" + lines(20, "<CALL:4>DL1A <BAND:3>20M"), "",
+            "the record that begins on line 2 is longer than 256 bytes (no <EOR> up to line 12)"},
+        LimitCase{"NoEndOfHeader", lines(30, "header text without an end"), "",
+                  "the header is longer than 256 bytes (no <EOH> up to line 10)"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace logsieve
