@@ -49,7 +49,7 @@ class ScriptedFrontEnd : public FrontEnd {
   void setProgressMaximum(std::int64_t maximum) override { progressMaximum = maximum; }
   void setProgressPosition(std::int64_t position) override { progressPosition = position; }
   void setProgressVisible(bool visible) override { progressVisible = visible; }
-  void setRunning(bool running) override { this->running = running; }
+  void setRunning(bool isRunning) override { running = isRunning; }
   void showFoundCount(std::int64_t count) override { foundCount = count; }
   void processEvents() override;
   void showSearchResults(const std::string& path) override { resultsShown.push_back(path); }
