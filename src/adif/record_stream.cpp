@@ -60,19 +60,14 @@ struct LineTags {
 // Both tags the stream looks for on every line, found in one pass over its '<'s.
 LineTags findLineTags(std::string_view line) {
   LineTags tags;
-  const char* const base = line.data();
-  for (std::size_t i = 0; i < line.size(); ++i) {
-    const void* hit = std::memchr(base + i, '<', line.size() - i);
-    if (hit == nullptr) break;
-    i = static_cast<std::size_t>(static_cast<const char*>(hit) - base);
+  forEachByte(line, '<', [&](std::size_t i) {
     if (tags.eor == std::string_view::npos && tagAt(line, i, "<EOR>")) {
       tags.eor = i;
-      if (tags.notes != std::string_view::npos) break;
     } else if (tags.notes == std::string_view::npos && tagAt(line, i, "<NOTES:")) {
       tags.notes = i;
-      if (tags.eor != std::string_view::npos) break;
     }
-  }
+    return tags.eor == std::string_view::npos || tags.notes == std::string_view::npos;
+  });
   return tags;
 }
 
