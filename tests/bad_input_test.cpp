@@ -330,6 +330,10 @@ const BadInputCase kCases[] = {
      false},
 };
 
+void PrintTo(const BadInputCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
 class BadInputTest : public ::testing::TestWithParam<BadInputCase> {};
 
 TEST_P(BadInputTest, EndsClearlyAndLeavesTheSourceAsItWas) {
@@ -383,6 +387,10 @@ struct LimitCase {
   std::string openError;  // the error of open, or empty
   std::string readError;  // the error that ends the reading, or empty
 };
+
+void PrintTo(const LimitCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class StreamLimitTest : public ::testing::TestWithParam<LimitCase> {};
 

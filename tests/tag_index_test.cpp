@@ -23,10 +23,14 @@ void expectSameAsSearch(const std::string& text, const std::vector<std::string>&
 }
 
 struct IndexCase {
-  const char* label;
+  const char* name;
   std::string record;
   std::vector<std::string> names;
 };
+
+void PrintTo(const IndexCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class TagIndexTest : public ::testing::TestWithParam<IndexCase> {};
 
@@ -40,31 +44,29 @@ const std::vector<std::string> kUsualNames = {
 INSTANTIATE_TEST_SUITE_P(
     Cases, TagIndexTest,
     ::testing::Values(
-        IndexCase{"usual record", " <CALL:4>DL1A <QSO_DATE:8:D>20230101 <BAND:3>20m <EOR>",
+        IndexCase{"UsualRecord", " <CALL:4>DL1A <QSO_DATE:8:D>20230101 <BAND:3>20m <EOR>",
                   kUsualNames},
-        IndexCase{"lower-case tags", " <call:4>dl1a <station_callsign:5>sp9xx <eor>", kUsualNames},
-        IndexCase{"name only inside a longer one",
-                  " <STATION_CALLSIGN:4>DL0X <EOR>",
-                  {"CALL", "CALLSIGN"}},
-        IndexCase{"first of two occurrences", " <CALL:4>K1XX <CALL:4>K2XX <EOR>", {"CALL"}},
-        IndexCase{"'<' inside a value",
+        IndexCase{"LowerCaseTags", " <call:4>dl1a <station_callsign:5>sp9xx <eor>", kUsualNames},
+        IndexCase{
+            "NameOnlyInsideALongerOne", " <STATION_CALLSIGN:4>DL0X <EOR>", {"CALL", "CALLSIGN"}},
+        IndexCase{"FirstOfTwoOccurrences", " <CALL:4>K1XX <CALL:4>K2XX <EOR>", {"CALL"}},
+        IndexCase{"LessThanInsideAValue",
                   " <COMMENT:9>a<CALL b <CALL:2>K1 <EOR>",
                   {"CALL", "COMMENT", "CALL B"}},
-        IndexCase{"'<' without a ':' after it", " <EOR> <CALL", {"CALL", "EOR>", "EOR> <CALL"}},
+        IndexCase{"LessThanWithoutAColonAfterIt", " <EOR> <CALL", {"CALL", "EOR>", "EOR> <CALL"}},
         IndexCase{
-            "names that share eight first bytes",
+            "NamesSharingTheirFirstEightBytes",
             " <APP_LOGGER32_LOTW:1>Y <APP_LOGGER32_QSL:1>N <APP_LOG:1>X <EOR>",
             {"APP_LOGGER32_QSL", "APP_LOGGER32_LOTW", "APP_LOGGER32_EQSL", "APP_LOG", "APP_LOGG"}},
-        IndexCase{"a name holding '<'", " <A<B:1>X <B:1>Y", {"A<B", "B", "A"}},
-        IndexCase{
-            "a name holding ':' falls back to the search", " <A:B:1>X <EOR>", {"A:B", "A", "B"}},
-        IndexCase{"the empty name", " <:3>abc <CALL:1>X", {"", "CALL"}},
-        IndexCase{"nested '<' before one ':'", " <<<CALL:1>X", {"CALL", "<CALL", "<<CALL"}},
-        IndexCase{"bytes with no letter case and NULs",
+        IndexCase{"NameHoldingLessThan", " <A<B:1>X <B:1>Y", {"A<B", "B", "A"}},
+        IndexCase{"NameHoldingAColonFallsBackToTheSearch", " <A:B:1>X <EOR>", {"A:B", "A", "B"}},
+        IndexCase{"EmptyName", " <:3>abc <CALL:1>X", {"", "CALL"}},
+        IndexCase{"NestedLessThanBeforeOneColon", " <<<CALL:1>X", {"CALL", "<CALL", "<<CALL"}},
+        IndexCase{"BytesWithoutLetterCaseAndNuls",
                   " <C\0LL:1>X <\xE9T\xC9:2>ab <CALL:1>Y"s,
                   {"C", std::string("C\0LL", 4), "\xE9T\xC9", "CALL"}},
-        IndexCase{"empty record", "", {"CALL", ""}}),
-    [](const auto& info) { return "case" + std::to_string(info.index); });
+        IndexCase{"EmptyRecord", "", {"CALL", ""}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TagIndex, RandomRecordsOfTagCharactersAnswerAsTheSearch) {
   // Records built from the characters that matter to tags, so names, '<' and ':' collide often.
