@@ -9,6 +9,10 @@
 #include <cerrno>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace logsieve::adif {
 namespace {
 
@@ -18,6 +22,25 @@ constexpr char kSub = 26;
 std::size_t findIn(const char* buffer, std::size_t from, std::size_t end, char c) {
   const void* hit = std::memchr(buffer + from, c, end - from);
   return hit == nullptr ? end : static_cast<std::size_t>(static_cast<const char*>(hit) - buffer);
+}
+
+// The first CR or LF in buffer[from..end), or end.
+std::size_t findCrOrLf(const char* buffer, std::size_t from, std::size_t end) {
+  std::size_t i = from;
+#if defined(__SSE2__)
+  const __m128i cr = _mm_set1_epi8('\r');
+  const __m128i lf = _mm_set1_epi8('\n');
+  for (; i + 16 <= end; i += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(buffer + i));
+    const int mask =
+        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf)));
+    if (mask != 0) return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+  }
+#endif
+  for (; i < end; ++i) {
+    if (buffer[i] == '\r' || buffer[i] == '\n') return i;
+  }
+  return end;
 }
 
 // A small file needs no large buffer (list files, a short log): reading it then costs little
@@ -90,7 +113,7 @@ std::optional<std::string> LineReader::open(const std::string& path) {
     m_capacity = capacity;
   }
   m_pos = m_end = 0;
-  m_nextCr = m_nextLf = m_nextSub = 0;
+  m_nextSub = 0;
   m_finished = false;
   m_skipLeadingLf = false;
   m_lineNumber = 0;
@@ -106,14 +129,12 @@ void LineReader::close() {
 
 bool LineReader::refill() {
   m_pos = m_end = 0;
-  m_nextCr = m_nextLf = m_nextSub = 0;
+  m_nextSub = 0;
   if (m_fd < 0) return false;
   while (true) {
     const ssize_t got = ::read(m_fd, m_buffer.get(), m_capacity);
     if (got > 0) {
       m_end = static_cast<std::size_t>(got);
-      m_nextCr = findIn(m_buffer.get(), 0, m_end, '\r');
-      m_nextLf = findIn(m_buffer.get(), 0, m_end, '\n');
       m_nextSub = findIn(m_buffer.get(), 0, m_end, kSub);
       return true;
     }
@@ -124,12 +145,11 @@ bool LineReader::refill() {
   }
 }
 
-// The first CR, LF or character 26 at or after m_pos, or m_end.
+// The first CR, LF or character 26 at or after m_pos, or m_end. A character 26 is rare, so its
+// place is looked up once per buffer; CR and LF are looked for together.
 std::size_t LineReader::findLineEnd() {
-  if (m_nextCr < m_pos) m_nextCr = findIn(m_buffer.get(), m_pos, m_end, '\r');
-  if (m_nextLf < m_pos) m_nextLf = findIn(m_buffer.get(), m_pos, m_end, '\n');
   if (m_nextSub < m_pos) m_nextSub = findIn(m_buffer.get(), m_pos, m_end, kSub);
-  return std::min({m_nextCr, m_nextLf, m_nextSub});
+  return findCrOrLf(m_buffer.get(), m_pos, m_nextSub);
 }
 
 bool LineReader::atEnd() {

@@ -53,9 +53,7 @@ class LineReader {
   std::size_t m_capacity = 0;
   std::size_t m_pos = 0;
   std::size_t m_end = 0;
-  std::size_t m_nextCr = 0;  // cached search results, valid while >= m_pos
-  std::size_t m_nextLf = 0;
-  std::size_t m_nextSub = 0;
+  std::size_t m_nextSub = 0;  // the next character 26, valid while >= m_pos
   bool m_finished = false;
   bool m_skipLeadingLf = false;  // a CR ended the last buffer; its LF may start the next
   std::size_t m_maxLineLength = kMaxLineLength;
