@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // logsieve-genlog: writes a generated log for measuring.
-//   logsieve-genlog [--field-per-line] [--seed N] QSOS OUTPUT
+//   logsieve-genlog [--field-per-line] [--seed N] [--calls N] QSOS OUTPUT
+// Without --calls, one distinct call per 16 QSOs (at least 60000).
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,18 +15,22 @@ int main(int argc, char** argv) {
   using logsieve::bench::Layout;
   Layout layout = Layout::RecordPerLine;
   std::uint64_t seed = 20240501;
+  unsigned long long calls = 0;
   int arg = 1;
   for (; arg < argc && argv[arg][0] == '-'; ++arg) {
     if (std::strcmp(argv[arg], "--field-per-line") == 0) {
       layout = Layout::FieldPerLine;
     } else if (std::strcmp(argv[arg], "--seed") == 0 && arg + 1 < argc) {
       seed = std::strtoull(argv[++arg], nullptr, 10);
+    } else if (std::strcmp(argv[arg], "--calls") == 0 && arg + 1 < argc) {
+      calls = std::strtoull(argv[++arg], nullptr, 10);
     } else {
       break;
     }
   }
   if (argc - arg != 2) {
-    std::fprintf(stderr, "usage: logsieve-genlog [--field-per-line] [--seed N] QSOS OUTPUT\n");
+    std::fprintf(stderr,
+                 "usage: logsieve-genlog [--field-per-line] [--seed N] [--calls N] QSOS OUTPUT\n");
     return 2;
   }
   const unsigned long long qsos = std::strtoull(argv[arg], nullptr, 10);
@@ -33,7 +40,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "Cannot create %s: %s\n", path, std::strerror(errno));
     return 1;
   }
-  logsieve::bench::LogGenerator generator(layout, seed);
+  if (calls == 0) calls = std::max(60000ull, qsos / 16);
+  if (calls > 3000000) calls = 3000000;
+  logsieve::bench::LogGenerator generator(layout, seed, calls);
   std::string chunk = generator.header();
   bool ok = true;
   for (unsigned long long i = 0; i < qsos && ok; ++i) {

@@ -115,16 +115,18 @@ const T& weighted(const std::array<T, N>& items, std::mt19937_64& random) {
 
 }  // namespace
 
-LogGenerator::LogGenerator(Layout layout, std::uint64_t seed) : m_layout(layout), m_random(seed) {
-  // Stations met again and again: a pool of calls, a few of them very often.
-  m_calls.reserve(60000);
+LogGenerator::LogGenerator(Layout layout, std::uint64_t seed, std::size_t distinctCalls)
+    : m_layout(layout), m_random(seed) {
+  // Stations met again and again: a pool of distinct calls, a few of them very often.
+  m_calls.reserve(distinctCalls);
   char text[16];
-  for (int i = 0; i < 60000; ++i) {
-    const Entity& entity = kEntities[static_cast<std::size_t>(i) % kEntities.size()];
-    const int digit = (i / 20) % 10;
-    const int suffix = i / 200;
-    std::snprintf(text, sizeof text, "%s%d%c%c%c", entity.prefix, digit, 'A' + suffix % 26,
-                  'A' + (suffix / 26) % 26, 'A' + (i * 7) % 26);
+  for (std::size_t i = 0; i < distinctCalls; ++i) {
+    const Entity& entity = kEntities[i % kEntities.size()];
+    const auto digit = static_cast<int>(i / kEntities.size() % 10);
+    const std::size_t suffix = i / (kEntities.size() * 10);  // three letters: 17576 per prefix
+    std::snprintf(text, sizeof text, "%s%d%c%c%c", entity.prefix, digit,
+                  static_cast<char>('A' + suffix % 26), static_cast<char>('A' + suffix / 26 % 26),
+                  static_cast<char>('A' + suffix / 676 % 26));
     m_calls.emplace_back(text);
   }
 }

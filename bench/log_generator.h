@@ -18,7 +18,9 @@ enum class Layout {
 
 class LogGenerator {
  public:
-  explicit LogGenerator(Layout layout, std::uint64_t seed = 20240501);
+  // `distinctCalls` stations (up to 3.5 million), the first 500 of them in 30 % of the QSOs.
+  explicit LogGenerator(Layout layout, std::uint64_t seed = 20240501,
+                        std::size_t distinctCalls = 60000);
 
   // The header, up to and including the "<EOH>" line.
   std::string header() const;

@@ -7,8 +7,10 @@
 #
 #   --qsos N        records in the generated logs (default 1000000, about 440 MB)
 #   --runs N        each command runs N times and the fastest run counts (default 3)
-#   --big           also a 4,000,000-QSO log for the peak memory (about 1.8 GB of disk, twice
-#                   that while the outputs exist)
+#   --big           also a log four times as large for the peak memory (about 1.8 GB of disk,
+#                   twice that while the outputs exist)
+#
+# The generated logs hold one distinct call per 16 QSOs (62,500 for a million, 250,000 for four).
 #   --no-settings   run without a settings profile (every criterion off)
 #   --keep          keep the temporary folder
 #
@@ -110,11 +112,15 @@ remove_outputs() { rm -f "$work"/*_filtered.* "$work"/*_unfiltered.* "$work"/cop
 measure() {
   local label=$1 log=$2 target=$3
   cat "$log" >/dev/null  # the file in the page cache, as for every command that follows
-  local wc_time cp_time run_time run_rss base
+  local wc_time cp_time dd_time run_time run_rss base
   fastest "" wc -l "$log"
   wc_time=$best_time
   fastest "remove_outputs" cp "$log" "$work/copy.adi"
   cp_time=$best_time
+  # cp copies inside the kernel (copy_file_range) where it can; a copy through user space shows
+  # what reading and writing the file costs a program.
+  fastest "remove_outputs" dd if="$log" of="$work/copy.adi" bs=1M
+  dd_time=$best_time
   remove_outputs
   fastest "remove_outputs" env LC_ALL=C "$cli" "${settings_args[@]}" "$log"
   run_time=$best_time
@@ -124,10 +130,12 @@ measure() {
   local r
   r=$(ratio "$run_time" "$base")
   printf '%s (%s bytes)\n' "$label" "$(stat -c %s "$log")"
-  printf '  wc -l %ss + cp %ss = %ss\n' "$wc_time" "$cp_time" "$base"
-  printf '  logsieve-cli %ss: ratio %s (target <= %s: %s), peak memory %d MB (target <= 50: %s)\n' \
-    "$run_time" "$r" "$target" "$(verdict "$r" "$target")" $((run_rss / 1024)) \
-    "$(verdict $((run_rss / 1024)) 50)"
+  printf '  wc -l %ss + cp %ss = %ss (a copy through user space, dd bs=1M: %ss)\n' "$wc_time" \
+    "$cp_time" "$base" "$dd_time"
+  printf '  logsieve-cli %ss: ratio %s (target <= %s: %s; to wc -l + dd: %s), peak memory %d MB (target <= 50: %s)\n' \
+    "$run_time" "$r" "$target" "$(verdict "$r" "$target")" \
+    "$(ratio "$run_time" "$(awk -v a="$wc_time" -v b="$dd_time" 'BEGIN { print a + b }')")" \
+    $((run_rss / 1024)) "$(verdict $((run_rss / 1024)) 50)"
   if [ "$label" = "record per line, CR LF" ]; then
     local analysis_time
     fastest "" "$analyse" "$log"
