@@ -83,6 +83,19 @@ TEST(TagIndex, RandomRecordsOfTagCharactersAnswerAsTheSearch) {
   }
 }
 
+// Hostile records: far more tags than any log holds, or a long run of '<' without ':'. The
+// answers stay those of the search, the index stays bounded and the time linear.
+TEST(TagIndex, RecordsOfVeryManyTagsAnswerAsTheSearch) {
+  std::string manyTags;
+  for (std::size_t i = 0; i < TagIndex::kMaxEntries + 10; ++i) manyTags += "<A:1>x";
+  manyTags += "<CALL:1>Y";
+  std::string manyLessThan = std::string(2'000'000, '<') + "CALL:1>Y <BAND:3>20M";
+  std::string noColonAtAll = " <CALL:1>Y" + std::string(1'000'000, '<');
+  for (const std::string* text : {&manyTags, &manyLessThan, &noColonAtAll}) {
+    expectSameAsSearch(*text, {"CALL", "A", "BAND", "<CALL", "B"});
+  }
+}
+
 TEST(TagIndex, FollowsTheRecordWhenItIsReassigned) {
   Record record(" <CALL:4>DL1A <EOR>");
   EXPECT_NE(record.findTag("CALL"), std::string::npos);

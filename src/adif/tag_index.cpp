@@ -40,12 +40,20 @@ std::uint64_t headAt(const char* text, std::size_t size, std::size_t pos, std::s
 
 void TagIndex::build(std::string_view upperRecord) {
   m_entries.clear();
+  m_complete = true;
   const char* const base = upperRecord.data();
   const std::size_t size = upperRecord.size();
   // Every '<' waits for the next ':'; one pass hands the colon to all '<' before it.
   std::size_t pending[64];
   std::size_t pendingCount = 0;
+  std::size_t knownColon = 0;  // a ':' found ahead for a full `pending`, while > the position
+  bool stop = false;
   const auto flushTo = [&](std::size_t colon) {
+    if (m_entries.size() + pendingCount > kMaxEntries) {
+      m_complete = false;  // no real record has this many tags: find() searches the text
+      stop = true;
+      return;
+    }
     for (std::size_t k = 0; k < pendingCount; ++k) {
       const std::size_t lt = pending[k];
       m_entries.push_back({headAt(base, size, lt + 1, colon - lt - 1), lt, colon - lt - 1});
@@ -55,13 +63,17 @@ void TagIndex::build(std::string_view upperRecord) {
   const auto onByte = [&](std::size_t i) {
     if (base[i] == '<') {
       if (pendingCount == std::size(pending)) {
-        // Very many '<' without a ':': find the next colon for them now.
-        const void* found = std::memchr(base + i, ':', size - i);
-        if (found == nullptr) {
-          pendingCount = 0;
-        } else {
-          flushTo(static_cast<std::size_t>(static_cast<const char*>(found) - base));
+        // Very many '<' without a ':' between them: hand them the next colon now.
+        if (knownColon <= i) {
+          const void* found = std::memchr(base + i, ':', size - i);
+          if (found == nullptr) {  // no '<' from here on has a ':' after it
+            stop = true;
+            return;
+          }
+          knownColon = static_cast<std::size_t>(static_cast<const char*>(found) - base);
         }
+        flushTo(knownColon);
+        if (stop) return;
       }
       pending[pendingCount++] = i;
     } else if (pendingCount > 0) {
@@ -77,19 +89,21 @@ void TagIndex::build(std::string_view upperRecord) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + i));
     auto mask = static_cast<unsigned>(_mm_movemask_epi8(
         _mm_or_si128(_mm_cmpeq_epi8(bytes, lessThan), _mm_cmpeq_epi8(bytes, colon))));
-    while (mask != 0) {
+    while (mask != 0 && !stop) {
       onByte(i + static_cast<std::size_t>(__builtin_ctz(mask)));
       mask &= mask - 1;
     }
+    if (stop) return;
   }
 #endif
-  for (; i < size; ++i) {
+  for (; i < size && !stop; ++i) {
     if (base[i] == '<' || base[i] == ':') onByte(i);
   }
 }
 
 std::size_t TagIndex::find(std::string_view upperRecord, std::string_view name) const {
-  if (name.find(':') != std::string_view::npos) return findFieldTag(upperRecord, name);
+  if (!m_complete || name.find(':') != std::string_view::npos)
+    return findFieldTag(upperRecord, name);
   const std::uint64_t head = headOf(name.data(), name.size());
   for (const Entry& entry : m_entries) {
     if (entry.head != head || entry.length != name.size()) continue;

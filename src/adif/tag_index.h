@@ -14,6 +14,10 @@ namespace logsieve::adif {
 // entry there holds NAME, so the first such entry answers what a search for "<" NAME ":" would.
 class TagIndex {
  public:
+  // More '<' than this with a ':' after them, and the record is searched as a whole instead:
+  // the index stays small whatever the record holds.
+  static constexpr std::size_t kMaxEntries = 1 << 16;
+
   void build(std::string_view upperRecord);
   // Position of the '<' of the first "<" NAME ":" in the record the index was built from, or npos.
   std::size_t find(std::string_view upperRecord, std::string_view name) const;
@@ -25,6 +29,7 @@ class TagIndex {
     std::size_t length;    // of the name
   };
   std::vector<Entry> m_entries;
+  bool m_complete = true;  // false: too many tags, find() searches the text
 };
 
 }  // namespace logsieve::adif
