@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <random>
@@ -448,6 +449,37 @@ INSTANTIATE_TEST_SUITE_P(
         LimitCase{"NoEndOfHeader", lines(30, "header text without an end"), "",
                   "the header is longer than 256 bytes (no <EOH> up to line 10)"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Some programs write a whole log on one line. Taking one record after another from it must not
+// move the rest of the line each time, or a log of a few megabytes takes hours.
+TEST(StreamLimit, AWholeLogOnOneLineIsReadInLinearTime) {
+  TempDir dir;
+  constexpr int kRecords = 200000;
+  std::string line;
+  for (int i = 0; i < kRecords; ++i)
+    line += "<CALL:6>DL" + std::to_string(1000 + i % 9000) + "A <BAND:3>20M <EOR>";
+  const std::string path =
+      dir.write("log.adi", "<EOH>\r\n" + line + " <CALL:4>K1XX\r\n<BAND:3>40M <EOR>\r\n");
+  adif::RecordStream stream;
+  ASSERT_FALSE(stream.open(path, *adif::outputPaths(path)).has_value());
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  std::vector<std::string> last;
+  int records = 0;
+  while (stream.readLine() == adif::RecordStream::Step::Line) {
+    while (stream.recordComplete()) {
+      if (++records % 1000 == 0) {
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "after " << records << " records";
+      }
+      if (records <= 2 || records > kRecords) last.push_back(stream.record().text);
+      stream.finishRecord();
+    }
+  }
+  EXPECT_EQ(records, kRecords + 1);
+  EXPECT_EQ(last, (std::vector<std::string>{" <CALL:6>DL1000A <BAND:3>20M <EOR>",
+                                            " <CALL:6>DL1001A <BAND:3>20M <EOR>",
+                                            " <CALL:4>K1XX <BAND:3>40M <EOR>"}));
+  stream.close();
+}
 
 }  // namespace
 }  // namespace logsieve

@@ -93,6 +93,7 @@ std::optional<std::string> RecordStream::open(const std::string& sourcePath,
   m_headerBuffer.clear();
   m_headerLength = 0;
   m_current.clear();
+  m_begin = 0;
   m_recordLine = 0;
   m_searchFrom = 0;
   m_complete = false;
@@ -130,6 +131,10 @@ RecordStream::Step RecordStream::readLine() {
     return Step::Failed;
   }
   const std::string_view line = trim(raw);
+  if (m_begin > 0) {  // drop the records already taken from the last line, once per line
+    m_current.erase(0, m_begin);
+    m_begin = 0;
+  }
   if (m_current.empty()) m_recordLine = m_reader.lineNumber();
   m_searchFrom = m_current.size();
   m_current += ' ';
@@ -142,7 +147,7 @@ RecordStream::Step RecordStream::readLine() {
       !appendNotesContinuation(line, tags.notes, lastLine, continued)) {
     return Step::Failed;
   }
-  if (m_current.size() > m_maxRecordLength) {
+  if (m_current.size() - m_begin > m_maxRecordLength) {
     failTooLong();
     return Step::Failed;
   }
@@ -195,7 +200,7 @@ bool RecordStream::appendNotesContinuation(std::string_view line, std::size_t no
     valueSoFar += raw.size() + 2;
     lastLine = raw;
     continued = true;
-    if (m_current.size() > m_maxRecordLength) return failTooLong();
+    if (m_current.size() - m_begin > m_maxRecordLength) return failTooLong();
   } while (valueSoFar < length);
   return true;
 }
@@ -226,6 +231,7 @@ bool RecordStream::handleHeaderLine(std::string_view line) {
   m_headerBuffer.clear();
   m_headerBuffer.shrink_to_fit();
   m_current.clear();
+  m_begin = 0;
   m_searchFrom = 0;
   return written;
 }
@@ -273,7 +279,9 @@ void RecordStream::checkComplete(bool continued, std::size_t eor) {
 const Record& RecordStream::record() {
   if (!m_recordTaken) {
     if (m_hasRest) {
-      m_record.assign(std::string_view(m_current).substr(0, m_recordEnd));
+      m_record.assign(std::string_view(m_current).substr(m_begin, m_recordEnd - m_begin));
+    } else if (m_begin > 0) {
+      m_record.assign(std::string_view(m_current).substr(m_begin));
     } else {
       m_record.swapIn(m_current);  // the whole gathered text is the record: no copy
     }
@@ -286,16 +294,22 @@ void RecordStream::finishRecord() {
   m_recordTaken = false;
   if (!m_hasRest) {
     m_current.clear();
+    m_begin = 0;
     m_searchFrom = 0;
     m_complete = false;
     return;
   }
-  m_scratch.assign(" ");
-  m_scratch += trim(std::string_view(m_current).substr(m_recordEnd));
-  m_current.swap(m_scratch);
+  // The next record is " " and the rest of the line trimmed (the line itself is trimmed, so only
+  // its start needs it). It stays where it is in m_current: the byte before it, which belonged to
+  // the record just taken, becomes the blank. Moving the rest instead would make a log written
+  // on one line cost the square of its length.
+  std::size_t next = m_recordEnd;
+  while (next < m_current.size() && static_cast<unsigned char>(m_current[next]) <= 32) ++next;
+  m_begin = next - 1;
+  m_current[m_begin] = ' ';
   m_recordLine = m_reader.lineNumber();
-  m_searchFrom = 0;
-  checkComplete(false, findNoCase(m_current, "<EOR>"));
+  m_searchFrom = m_begin;
+  checkComplete(false, findNoCase(m_current, "<EOR>", m_begin));
 }
 
 bool RecordStream::writeRecord(Output output, std::string_view text) {

@@ -89,6 +89,7 @@ class RecordStream {
   std::vector<std::string> m_headerBuffer;
   std::size_t m_headerLength = 0;
   std::string m_current;
+  std::size_t m_begin = 0;  // where the current record starts in m_current (after records taken)
   std::int64_t m_recordLine = 0;  // the line on which the current record began
   std::size_t m_searchFrom = 0;   // "<eor>" cannot stand before the text last appended
   bool m_complete = false;
@@ -96,7 +97,6 @@ class RecordStream {
   bool m_hasRest = false;       // another record starts after the end tag on its line
   bool m_recordTaken = false;   // m_record holds the complete record (m_current may not)
   Record m_record;
-  std::string m_scratch;
   std::string m_error;
 };
 
