@@ -3,13 +3,12 @@
 // the statistics, as a passing record goes through a run.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <stdexcept>
 
 #include "adif/field_readers.h"
 #include "adif/record.h"
+#include "bench_support.h"
 #include "filter/criteria.h"
-#include "lists/list_files.h"
 #include "log_generator.h"
 #include "stats/statistics_tables.h"
 
@@ -22,13 +21,7 @@ class SilentFrontEnd : public FrontEnd {
 };
 
 const lists::ReferenceLists& referenceLists() {
-  static const lists::ReferenceLists lists = [] {
-    const auto data = std::filesystem::path(__FILE__).parent_path().parent_path() / "data";
-    auto loaded = lists::loadReferenceLists({data.string()});
-    if (!loaded.errors.empty()) throw std::runtime_error(loaded.errors.front());
-    return loaded.lists;
-  }();
-  return lists;
+  return bench::shippedLists();
 }
 
 void select(std::vector<bool>& flags, const std::vector<std::string>& list, const char* name) {
