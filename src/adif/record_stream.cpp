@@ -85,7 +85,7 @@ std::string formatTimestamp(const std::tm& local) {
 }
 
 std::optional<std::string> RecordStream::open(const std::string& sourcePath,
-                                              const OutputPaths& paths) {
+                                              const OutputPaths& paths, bool countLinesFirst) {
   m_sourcePath = sourcePath;
   m_paths = paths;
   m_error.clear();
@@ -100,9 +100,12 @@ std::optional<std::string> RecordStream::open(const std::string& sourcePath,
   m_hasRest = false;
   m_recordTaken = false;
 
-  const LineCount count = countLines(sourcePath, m_maxLineLength);
-  if (count.error) return "Cannot read " + sourcePath + ": " + *count.error;
-  m_lineCount = count.lines;
+  m_lineCount = 0;
+  if (countLinesFirst) {
+    const LineCount count = countLines(sourcePath, m_maxLineLength);
+    if (count.error) return "Cannot read " + sourcePath + ": " + *count.error;
+    m_lineCount = count.lines;
+  }
   if (auto error = m_reader.open(sourcePath)) return "Cannot read " + sourcePath + ": " + *error;
   m_reader.setMaxLineLength(m_maxLineLength);
   for (const std::string* output : {&paths.filtered, &paths.unfiltered}) {

@@ -39,7 +39,9 @@ class RecordStream {
 
   // Counts the source lines, opens the source and creates both outputs. On failure the error
   // names the file and the reason; nothing has been read.
-  std::optional<std::string> open(const std::string& sourcePath, const OutputPaths& paths);
+  // Without `countLinesFirst` (nobody shows the progress) lineCount() stays 0.
+  std::optional<std::string> open(const std::string& sourcePath, const OutputPaths& paths,
+                                  bool countLinesFirst = true);
   std::int64_t lineCount() const { return m_lineCount; }
   // The longest line and the longest record or header accepted (tests use small limits); set
   // before open.

@@ -134,9 +134,11 @@ AnalysisOutcome analyseSourceFile(
   frontEnd.setAnalysisBannerVisible(true);
   frontEnd.processEvents();
 
-  const LineCount count = countLines(path);
-  if (count.error) return fail(*count.error);
-  frontEnd.setProgressMaximum(count.lines);
+  if (frontEnd.showsProgress()) {
+    const LineCount count = countLines(path);
+    if (count.error) return fail(*count.error);
+    frontEnd.setProgressMaximum(count.lines);
+  }
 
   inventory = SourceInventory();
   frontEnd.setProgressPosition(0);

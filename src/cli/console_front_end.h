@@ -16,6 +16,7 @@ class ConsoleFrontEnd : public FrontEnd {
       : m_out(out), m_err(err), m_cancelOnDataError(cancelOnDataError) {}
 
   Answer showMessage(MessageKind kind, const std::string& text) override;
+  bool showsProgress() const override { return false; }
 
  private:
   std::ostream& m_out;

@@ -40,7 +40,7 @@ RunOutcome FilterRun::startRun(bool sourceBoxShowsFile) {
     return RunOutcome::Failed;
   }
   m_paths = *paths;
-  if (auto error = m_stream.open(m_settings.fileName, m_paths)) {
+  if (auto error = m_stream.open(m_settings.fileName, m_paths, m_frontEnd.showsProgress())) {
     m_frontEnd.showMessage(MessageKind::Error, *error);
     return RunOutcome::Failed;
   }

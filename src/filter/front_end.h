@@ -29,6 +29,8 @@ class FrontEnd {
   // Shows a modal message and returns the button pressed.
   virtual Answer showMessage(MessageKind kind, const std::string& text) = 0;
 
+  // Whether a progress bar is shown at all; without one the lines need not be counted first.
+  virtual bool showsProgress() const { return true; }
   virtual void setProgressMaximum(std::int64_t /*maximum*/) {}
   virtual void setProgressPosition(std::int64_t /*position*/) {}
   virtual void setProgressVisible(bool /*visible*/) {}
