@@ -4,9 +4,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DLOGSIEVE_BUILD_TESTS=OFF >/dev/null
-cmake --build build --target logsieve-cli
+cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DLOGSIEVE_BUILD_TESTS=OFF >/dev/null
+cmake --build build-release --target logsieve-cli
 work=$(mktemp -d)
 cp examples/example.adi "$work/"
 echo "Filtering $work/example.adi"
-build/src/logsieve-cli --stats "$work/example.adi" "$@"
+build-release/src/logsieve-cli --stats "$work/example.adi" "$@"
