@@ -5,7 +5,7 @@
 
 namespace logsieve::lists {
 
-std::size_t NameSet::FoldedHash::operator()(std::string_view text) const noexcept {
+std::size_t FoldedHash::operator()(std::string_view text) const noexcept {
   std::size_t hash = 14695981039346656037ull;  // FNV-1a over the upper-cased bytes
   for (char c : text) {
     hash ^= static_cast<unsigned char>(adif::upperAscii(c));
@@ -14,7 +14,7 @@ std::size_t NameSet::FoldedHash::operator()(std::string_view text) const noexcep
   return hash;
 }
 
-bool NameSet::FoldedEqual::operator()(std::string_view a, std::string_view b) const noexcept {
+bool FoldedEqual::operator()(std::string_view a, std::string_view b) const noexcept {
   return adif::equalsNoCase(a, b);
 }
 
@@ -24,7 +24,10 @@ bool NameSet::contains(std::string_view name) const {
 
 bool NameSet::insert(std::string_view name) {
   if (name.empty()) return true;
-  return m_names.emplace(name).second;
+  // Most values of a long log are repeats: look first, so only a new name costs a string.
+  if (m_names.find(name) != m_names.end()) return false;
+  m_names.emplace(name);
+  return true;
 }
 
 }  // namespace logsieve::lists

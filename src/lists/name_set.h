@@ -7,6 +7,17 @@
 
 namespace logsieve::lists {
 
+// Hash and equality with the lookup rule of indexOfName: ASCII letters compared without regard
+// to case. Transparent, so a view can be looked up without building a string.
+struct FoldedHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view text) const noexcept;
+};
+struct FoldedEqual {
+  using is_transparent = void;
+  bool operator()(std::string_view a, std::string_view b) const noexcept;
+};
+
 // A hashed set of names with the lookup rule of indexOfName: ASCII letters compared without
 // regard to case, an empty name never found.
 class NameSet {
@@ -19,14 +30,6 @@ class NameSet {
   std::size_t size() const { return m_names.size(); }
 
  private:
-  struct FoldedHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view text) const noexcept;
-  };
-  struct FoldedEqual {
-    using is_transparent = void;
-    bool operator()(std::string_view a, std::string_view b) const noexcept;
-  };
   std::unordered_set<std::string, FoldedHash, FoldedEqual> m_names;
 };
 
