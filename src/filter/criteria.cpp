@@ -4,6 +4,7 @@
 #include "adif/field_readers.h"
 #include "adif/text.h"
 #include "filter/band_from_frequency.h"
+#include "lists/list_index.h"
 
 namespace logsieve::filter {
 namespace {
@@ -68,11 +69,32 @@ CriteriaVerdict testCallAndQsoCount(const Record& record, const CriteriaContext&
   return CriteriaVerdict::Tested;
 }
 
+// The compact text of a date, formatted again only when the date differs from the last one
+// asked for, so a date changed during a run applies from the next record.
+class DateText {
+ public:
+  std::string_view of(const CalendarDate& date) {
+    if (!m_valid || date != m_date) {
+      m_date = date;
+      m_text = date.compactText();
+      m_valid = true;
+    }
+    return m_text;
+  }
+
+ private:
+  CalendarDate m_date;
+  std::string m_text;
+  bool m_valid = false;
+};
+
 // Without QSO_DATE a record fails, rather than being dated by its first field's value.
 bool datePasses(const Record& record, const FilterSettings& settings) {
   if (!hasField(record, "QSO_DATE")) return false;
+  thread_local DateText from;
+  thread_local DateText to;
   const std::string_view date = fieldPrefix(record, "QSO_DATE", 8);
-  return date >= settings.dateFrom.compactText() && date <= settings.dateTo.compactText();
+  return date >= from.of(settings.dateFrom) && date <= to.of(settings.dateTo);
 }
 
 // A band or mode looked up in its list: an unlisted value fails (with its message when messages
@@ -80,7 +102,7 @@ bool datePasses(const Record& record, const FilterSettings& settings) {
 void testListed(const Record& record, const CriteriaContext& context, std::string_view value,
                 const std::vector<std::string>& list, const std::vector<bool>& selection,
                 std::string_view invalidText, bool& flag) {
-  const int index = lists::indexOfName(list, value);
+  const int index = lists::cachedIndexOfName(list, value);
   if (index < 0) {
     reportInvalid(context, record, invalidText);
     flag = false;
