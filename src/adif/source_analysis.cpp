@@ -5,7 +5,8 @@
 
 #include <algorithm>
 #include <string_view>
-#include <unordered_set>
+#include <unordered_map>
+#include <vector>
 
 #include "adif/field_readers.h"
 #include "adif/line_reader.h"
@@ -22,50 +23,92 @@ bool isFile(const std::string& path) {
   return !path.empty() && ::stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
 }
 
-// Whether the text holds a field tag: "<", a name, ":" and a digit.
-bool holdsFieldTag(std::string_view text) {
+// Position of the first "<" of a field tag in the text ("<", a name, ":" and a digit), or npos.
+std::size_t firstFieldTag(std::string_view text) {
   for (std::size_t lt = text.find('<'); lt != npos; lt = text.find('<', lt + 1)) {
     std::size_t i = lt + 1;
     while (i < text.size() && text[i] != ':' && text[i] != '<' && text[i] != '>') ++i;
-    if (i > lt + 1 && i + 1 < text.size() && text[i] == ':' && isDigit(text[i + 1])) return true;
+    if (i > lt + 1 && i + 1 < text.size() && text[i] == ':' && isDigit(text[i + 1])) return lt;
   }
-  return false;
+  return npos;
+}
+
+// Where "<EOR>" and "<EOH>" first stand at or after `from`, found in one pass.
+struct EndTags {
+  std::size_t eor = npos;
+  std::size_t eoh = npos;
+};
+EndTags findEndTags(std::string_view text, std::size_t from, bool wantEoh) {
+  EndTags found;
+  const std::string_view rest = text.substr(from);
+  forEachByte(rest, '<', [&](std::size_t i) {
+    if (i + 5 > rest.size() || rest[i + 1] != 'E' || rest[i + 2] != 'O' || rest[i + 4] != '>') {
+      return true;
+    }
+    if (rest[i + 3] == 'R' && found.eor == npos) found.eor = from + i;
+    if (rest[i + 3] == 'H' && found.eoh == npos) found.eoh = from + i;
+    return found.eor == npos || (wantEoh && found.eoh == npos);
+  });
+  return found;
+}
+
+// Names are short: a loop beats a call to memcmp.
+bool sameBytes(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i] != b[i]) return false;
+  }
+  return true;
 }
 
 // Gathers the inventory line by line. The record text is kept upper-cased: every name and call
-// the analysis takes from it is upper case.
+// the analysis takes from it is upper case. The record being gathered is m_record from m_start
+// on; records ended on a line are passed over, not erased, so a log on one line stays linear.
 class Analyser {
  public:
   explicit Analyser(SourceInventory& inventory) : m_inventory(inventory) {}
 
   void addLine(std::string_view line) {
+    if (m_start > 0) {
+      m_record.erase(0, m_start);
+      m_start = 0;
+    }
     const std::size_t lineStart = m_record.size();
     m_record += ' ';
     m_record += line;
     std::transform(m_record.begin() + static_cast<std::ptrdiff_t>(lineStart), m_record.end(),
                    m_record.begin() + static_cast<std::ptrdiff_t>(lineStart), upperAscii);
     // The header's line never reaches a record, not even a record that ends on it.
-    if (std::string_view(m_record).find("<EOH>", lineStart) != npos) {
+    const EndTags tags = findEndTags(m_record, lineStart, true);
+    if (tags.eoh != npos) {
       m_record.clear();
       m_inventory.headerFound = true;
       return;
     }
-    std::size_t eor = std::string_view(m_record).find("<EOR>", lineStart);
+    std::size_t eor = tags.eor;
+    // Where the first field tag after the last <EOR> stands: the next <EOR> lies before it
+    // more often than not, and then the same tag answers again.
+    std::size_t nextTag = npos;
     while (eor != npos) {
-      const std::string_view rest = std::string_view(m_record).substr(eor + 5);
-      if (!holdsFieldTag(rest)) {
-        analyseRecord(m_record);
+      const std::size_t restStart = eor + 5;
+      if (nextTag == npos || nextTag < restStart) {
+        const std::size_t found = firstFieldTag(std::string_view(m_record).substr(restStart));
+        nextTag = found == npos ? npos : restStart + found;
+      }
+      if (nextTag == npos) {
+        analyseRecord(std::string_view(m_record).substr(m_start));
         m_record.clear();
+        m_start = 0;
         return;
       }
       // Another record follows on the same line: it starts afresh from one blank.
-      analyseRecord(std::string_view(m_record).substr(0, eor + 5));
-      const std::string_view next = trim(rest);
+      analyseRecord(std::string_view(m_record).substr(m_start, restStart - m_start));
+      const std::string_view next = trim(std::string_view(m_record).substr(restStart));
       const auto from = static_cast<std::size_t>(next.data() - m_record.data());
-      m_record.erase(from + next.size());
-      m_record.erase(0, from - 1);
-      m_record[0] = ' ';
-      eor = std::string_view(m_record).find("<EOR>");
+      m_record.resize(from + next.size());
+      m_start = from - 1;
+      m_record[m_start] = ' ';
+      eor = findEndTags(m_record, m_start, false).eor;
     }
   }
 
@@ -77,21 +120,54 @@ class Analyser {
   }
 
  private:
+  // The first names of a record, in order, by their place in fieldNames: most records carry
+  // the names of the one before, so a name is first compared with the name at its place there.
+  static constexpr std::size_t kRecentNames = 64;
+  static constexpr std::size_t kNoName = static_cast<std::size_t>(-1);
+
   // Every "<" starts a candidate name running to the next ":" anywhere after it, so a "<" inside
   // a value gives an extra, meaningless name; "<EOR>" gives none when no ":" follows.
   void analyseRecord(std::string_view upper) {
     std::size_t colon = 0;
-    for (std::size_t lt = upper.find('<'); lt != npos; lt = upper.find('<', lt + 1)) {
-      if (colon <= lt) colon = upper.find(':', lt + 1);
-      if (colon == npos) break;
-      const std::string_view name = upper.substr(lt + 1, colon - lt - 1);
-      if (!name.empty() && m_seen.find(name) == m_seen.end()) {
-        m_seen.emplace(name);
-        m_inventory.fieldNames.emplace_back(name);
+    std::size_t place = 0;
+    std::size_t callTag = npos;
+    forEachByte(upper, '<', [&](std::size_t lt) {
+      if (colon <= lt) {
+        colon = lt + 1;
+        while (colon < upper.size() && upper[colon] != ':') ++colon;
+        if (colon == upper.size()) return false;
       }
+      const std::string_view name = upper.substr(lt + 1, colon - lt - 1);
+      if (name.empty()) return true;
+      const std::size_t index = nameIndex(name, place);
+      if (place < kRecentNames) {
+        if (place < m_recent.size()) {
+          m_recent[place] = index;
+        } else {
+          m_recent.push_back(index);
+        }
+      }
+      ++place;
+      if (callTag == npos && index == m_callIndex) callTag = lt;
+      return true;
+    });
+    if (place < m_recent.size()) m_recent.resize(place);
+    // The first "<CALL:" is the first candidate named CALL.
+    if (callTag != npos) m_inventory.countCall(countedFieldValue(upper.substr(callTag), "CALL"));
+  }
+
+  // The place of the name in fieldNames, which gains it when it is new.
+  std::size_t nameIndex(std::string_view name, std::size_t place) {
+    if (place < m_recent.size() && sameBytes(m_inventory.fieldNames[m_recent[place]], name)) {
+      return m_recent[place];
     }
-    if (findFieldTag(upper, "CALL") != npos)
-      m_inventory.countCall(countedFieldValue(upper, "CALL"));
+    const auto found = m_seen.find(name);
+    if (found != m_seen.end()) return found->second;
+    const std::size_t index = m_inventory.fieldNames.size();
+    m_inventory.fieldNames.emplace_back(name);
+    m_seen.emplace(m_inventory.fieldNames.back(), index);
+    if (name == "CALL") m_callIndex = index;
+    return index;
   }
 
   struct Hash {
@@ -102,8 +178,11 @@ class Analyser {
   };
 
   SourceInventory& m_inventory;
-  std::unordered_set<std::string, Hash, std::equal_to<>> m_seen;
+  std::unordered_map<std::string, std::size_t, Hash, std::equal_to<>> m_seen;
+  std::vector<std::size_t> m_recent;
+  std::size_t m_callIndex = kNoName;
   std::string m_record;
+  std::size_t m_start = 0;
 };
 
 }  // namespace
