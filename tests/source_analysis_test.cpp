@@ -6,6 +6,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,10 @@ TEST(SourceAnalysis, RecordBoundariesOnOneLine) {
        "<EOH>\r\n<CALL:4>K1XX <EOR>\r\n<CALL:4>DL1A <BAND:3>20M\r\n",
        {"CALL"},
        {{"K1XX", 1}, {"DL1A", 0}}},
+      {"an <EOR> right after <EOR> ends a record of its own",
+       "<EOH>\r\n<CALL:4>K1XX <EOR><EOR> <EOR> <CALL:4>DL1A <EOR> <CALL:4>DL1A <EOR>\r\n",
+       {"CALL"},
+       {{"K1XX", 1}, {"DL1A", 2}}},
       {"lines ended by LF alone",
        "<EOH>\n<CALL:4>K1XX\n<MODE:2>CW <EOR>\n<CALL:4>K1XX <EOR>\n",
        {"CALL", "MODE"},
@@ -104,6 +109,47 @@ TEST(SourceAnalysis, RecordBoundariesOnOneLine) {
       EXPECT_EQ(a.listsHolding(call), list == 0 ? std::vector<int>{} : std::vector<int>{list});
     }
   }
+}
+
+TEST(SourceAnalysis, ManyRecordsOnOneLine) {
+  // Each call twice on one line of about 3 MB, first in small letters; one more on the next line.
+  constexpr int kCalls = 60000;
+  std::string log = "<EOH>\n";
+  for (int i = 0; i < 2 * kCalls; ++i) {
+    log += std::string("<CALL:7>") + (i < kCalls ? "k" : "K") +
+           std::to_string(100000 + i % kCalls) + " <MODE:2>CW <EOR> ";
+  }
+  log += "\n<CALL:7>K100000 <EOR>\n";
+  Analysis a;
+  ASSERT_EQ(a.run(log), AnalysisOutcome::Finished);
+  EXPECT_EQ(a.inventory.fieldNames, (Names{"CALL", "MODE"}));
+  EXPECT_EQ(a.listsHolding("K100000"), std::vector<int>{3});  // once more on the last line
+  EXPECT_EQ(a.listsHolding("k100001"), std::vector<int>{2});
+  EXPECT_EQ(a.listsHolding("K159999"), std::vector<int>{2});
+  EXPECT_EQ(a.listsHolding("K160000"), std::vector<int>{});
+}
+
+TEST(SourceAnalysis, NamesAndCallFoundWhereverTheyStandInTheRecord) {
+  // Records that share most names at shifted places, one with CALL after a hundred names.
+  std::string many;
+  for (int i = 0; i < 100; ++i) many += "<F" + std::to_string(i) + ":1>x ";
+  const std::string log =
+      "<EOH>\r\n"
+      "<CALL:4>K1XX <BAND:3>20M <MODE:2>CW <EOR>\r\n"
+      "<CALL:4>K1XX <BANDX:3>20M <MODE:2>CW <EOR>\r\n"
+      "<BAND:3>20M <CALL:4>K1XX <MODE:2>CW <EOR>\r\n"
+      "<QTH:2>AB <MODE:2>CW <BAND:3>20M <EOR>\r\n" +
+      many + "<CALL:4>DL1A <EOR>\r\n" + many + "<CALLS:4>DL1A <EOR>\r\n";
+  Analysis a;
+  ASSERT_EQ(a.run(log), AnalysisOutcome::Finished);
+  Names expected{"BAND", "BANDX", "CALL", "CALLS", "MODE", "QTH"};
+  for (int i = 0; i < 100; ++i) expected.push_back("F" + std::to_string(i));
+  std::sort(expected.begin(), expected.end());
+  Names found = a.inventory.fieldNames;
+  std::sort(found.begin(), found.end());
+  EXPECT_EQ(found, expected);
+  EXPECT_EQ(a.listsHolding("K1XX"), std::vector<int>{3});
+  EXPECT_EQ(a.listsHolding("DL1A"), std::vector<int>{1});
 }
 
 TEST(SourceAnalysis, LessThanInsideAValueGivesAnExtraName) {
