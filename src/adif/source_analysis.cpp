@@ -120,8 +120,9 @@ class Analyser {
   }
 
  private:
-  // The first names of a record, in order, by their place in fieldNames: most records carry
-  // the names of the one before, so a name is first compared with the name at its place there.
+  // The first names of the previous record, in order, by their place in fieldNames: most
+  // records carry the names of the one before, with now and then a field more or less, so a
+  // name is first compared with the next one or two names there.
   static constexpr std::size_t kRecentNames = 64;
   static constexpr std::size_t kNoName = static_cast<std::size_t>(-1);
 
@@ -129,8 +130,9 @@ class Analyser {
   // a value gives an extra, meaningless name; "<EOR>" gives none when no ":" follows.
   void analyseRecord(std::string_view upper) {
     std::size_t colon = 0;
-    std::size_t place = 0;
     std::size_t callTag = npos;
+    m_previousPlace = 0;
+    m_current.clear();
     forEachByte(upper, '<', [&](std::size_t lt) {
       if (colon <= lt) {
         colon = lt + 1;
@@ -139,27 +141,24 @@ class Analyser {
       }
       const std::string_view name = upper.substr(lt + 1, colon - lt - 1);
       if (name.empty()) return true;
-      const std::size_t index = nameIndex(name, place);
-      if (place < kRecentNames) {
-        if (place < m_recent.size()) {
-          m_recent[place] = index;
-        } else {
-          m_recent.push_back(index);
-        }
-      }
-      ++place;
+      const std::size_t index = nameIndex(name);
+      if (m_current.size() < kRecentNames) m_current.push_back(index);
       if (callTag == npos && index == m_callIndex) callTag = lt;
       return true;
     });
-    if (place < m_recent.size()) m_recent.resize(place);
+    m_previous.swap(m_current);
     // The first "<CALL:" is the first candidate named CALL.
     if (callTag != npos) m_inventory.countCall(countedFieldValue(upper.substr(callTag), "CALL"));
   }
 
   // The place of the name in fieldNames, which gains it when it is new.
-  std::size_t nameIndex(std::string_view name, std::size_t place) {
-    if (place < m_recent.size() && sameBytes(m_inventory.fieldNames[m_recent[place]], name)) {
-      return m_recent[place];
+  std::size_t nameIndex(std::string_view name) {
+    for (std::size_t ahead = 0; ahead < 2; ++ahead) {
+      const std::size_t place = m_previousPlace + ahead;
+      if (place < m_previous.size() && sameBytes(m_inventory.fieldNames[m_previous[place]], name)) {
+        m_previousPlace = place + 1;
+        return m_previous[place];
+      }
     }
     const auto found = m_seen.find(name);
     if (found != m_seen.end()) return found->second;
@@ -179,7 +178,9 @@ class Analyser {
 
   SourceInventory& m_inventory;
   std::unordered_map<std::string, std::size_t, Hash, std::equal_to<>> m_seen;
-  std::vector<std::size_t> m_recent;
+  std::vector<std::size_t> m_previous;
+  std::vector<std::size_t> m_current;
+  std::size_t m_previousPlace = 0;  // the next name of m_previous to compare
   std::size_t m_callIndex = kNoName;
   std::string m_record;
   std::size_t m_start = 0;
