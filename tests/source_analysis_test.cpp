@@ -159,6 +159,25 @@ TEST(SourceAnalysis, LessThanInsideAValueGivesAnExtraName) {
   EXPECT_EQ(a.inventory.fieldNames, (Names{"B C <QSL_VIA", "COMMENT", "QSL_VIA"}));
 }
 
+TEST(SourceAnalysis, LongCandidateNamesAreNotGathered) {
+  // A run of "<" before a ":" gave one name per "<": 20 KB of them held some 400 MB of names.
+  const std::string run(20000, '<');
+  const std::string name255(255, 'A');
+  Analysis a;
+  ASSERT_EQ(a.run("<EOH>\r\n<CALL:4>K1XX " + run + ":1>x <" + name255 + ":1>y <" + name255 +
+                  "B:1>z <EOR>\r\n"),
+            AnalysisOutcome::Finished);
+  Names expected{"CALL", name255};
+  for (std::size_t length = 1; length <= 255; ++length) {
+    expected.push_back(std::string(length, '<'));
+  }
+  std::sort(expected.begin(), expected.end());
+  Names found = a.inventory.fieldNames;
+  std::sort(found.begin(), found.end());
+  EXPECT_EQ(found, expected);
+  EXPECT_EQ(a.listsHolding("K1XX"), std::vector<int>{1});
+}
+
 TEST(SourceAnalysis, CallsMoveUpToListElevenAndStayThere) {
   std::string log = "<EOH>\r\n";
   const auto add = [&log](const char* call, int times) {

@@ -126,6 +126,10 @@ class Analyser {
   static constexpr std::size_t kRecentNames = 64;
   static constexpr std::size_t kNoName = static_cast<std::size_t>(-1);
 
+  // Longer candidates are not gathered: no field has such a name, and a run of "<" before a
+  // ":" would otherwise keep one name per "<", their lengths adding up to the square of the run.
+  static constexpr std::size_t kMaxNameLength = 255;
+
   // Every "<" starts a candidate name running to the next ":" anywhere after it, so a "<" inside
   // a value gives an extra, meaningless name; "<EOR>" gives none when no ":" follows.
   void analyseRecord(std::string_view upper) {
@@ -140,7 +144,7 @@ class Analyser {
         if (colon == upper.size()) return false;
       }
       const std::string_view name = upper.substr(lt + 1, colon - lt - 1);
-      if (name.empty()) return true;
+      if (name.empty() || name.size() > kMaxNameLength) return true;
       const std::size_t index = nameIndex(name);
       if (m_current.size() < kRecentNames) m_current.push_back(index);
       if (callTag == npos && index == m_callIndex) callTag = lt;
