@@ -29,7 +29,7 @@ class CriteriaTest : public ::testing::Test {
   Result evaluate(const std::string& text) {
     const adif::Record record(text);
     CriterionFlags flags;
-    const CriteriaContext context{settings, lists, inventory, externalValues, frontEnd};
+    const CriteriaContext context{settings, lists, inventory, externalValues, frontEnd, &cache};
     const CriteriaVerdict verdict = evaluateCriteria(record, context, flags);
     return {verdict, flags};
   }
@@ -56,7 +56,19 @@ class CriteriaTest : public ::testing::Test {
   adif::SourceInventory inventory;
   lists::NameSet externalValues;
   ScriptedFrontEnd frontEnd;
+  CriteriaCache cache{lists};  // as a run holds it, across the records it tests
 };
+
+TEST_F(CriteriaTest, DateRangeChangedBetweenRecordsAppliesFromTheNextRecord) {
+  settings.useDateFilter = true;
+  settings.dateFrom = settings.dateTo = {2023, 6, 1};
+  const std::string record = " <QSO_DATE:8>20230601 <CALL:4>DL1A <EOR>";
+  EXPECT_TRUE(evaluate(record).flags.date);
+  settings.dateFrom = settings.dateTo = {2023, 6, 2};
+  EXPECT_FALSE(evaluate(record).flags.date);
+  settings.dateFrom = {2023, 5, 31};
+  EXPECT_TRUE(evaluate(record).flags.date);
+}
 
 // --- call and QSO count ---------------------------------------------------------------------
 

@@ -69,56 +69,48 @@ CriteriaVerdict testCallAndQsoCount(const Record& record, const CriteriaContext&
   return CriteriaVerdict::Tested;
 }
 
-// The compact text of a date, formatted again only when the date differs from the last one
-// asked for, so a date changed during a run applies from the next record.
-class DateText {
- public:
-  std::string_view of(const CalendarDate& date) {
-    if (!m_valid || date != m_date) {
-      m_date = date;
-      m_text = date.compactText();
-      m_valid = true;
-    }
-    return m_text;
-  }
+const lists::ListIndex* bandIndex(const CriteriaContext& context) {
+  return context.cache != nullptr ? &context.cache->bands() : nullptr;
+}
 
- private:
-  CalendarDate m_date;
-  std::string m_text;
-  bool m_valid = false;
-};
+const lists::ListIndex* modeIndex(const CriteriaContext& context) {
+  return context.cache != nullptr ? &context.cache->modes() : nullptr;
+}
 
 // Without QSO_DATE a record fails, rather than being dated by its first field's value.
-bool datePasses(const Record& record, const FilterSettings& settings) {
+bool datePasses(const Record& record, const CriteriaContext& context) {
   if (!hasField(record, "QSO_DATE")) return false;
-  thread_local DateText from;
-  thread_local DateText to;
+  const FilterSettings& settings = context.settings;
   const std::string_view date = fieldPrefix(record, "QSO_DATE", 8);
-  return date >= from.of(settings.dateFrom) && date <= to.of(settings.dateTo);
+  if (context.cache == nullptr) {
+    return date >= settings.dateFrom.compactText() && date <= settings.dateTo.compactText();
+  }
+  return date >= context.cache->fromText(settings.dateFrom) &&
+         date <= context.cache->toText(settings.dateTo);
 }
 
 // A band or mode looked up in its list: an unlisted value fails (with its message when messages
 // are shown), a listed one passes when it is selected.
 void testListed(const Record& record, const CriteriaContext& context, std::string_view value,
-                const std::vector<std::string>& list, const std::vector<bool>& selection,
-                std::string_view invalidText, bool& flag) {
-  const int index = lists::cachedIndexOfName(list, value);
-  if (index < 0) {
+                const std::vector<std::string>& list, const lists::ListIndex* index,
+                const std::vector<bool>& selection, std::string_view invalidText, bool& flag) {
+  const int position = index != nullptr ? index->find(value) : lists::indexOfName(list, value);
+  if (position < 0) {
     reportInvalid(context, record, invalidText);
     flag = false;
   } else {
-    flag = isSelected(selection, index);
+    flag = isSelected(selection, position);
   }
 }
 
 // BAND when present, else the band of FREQ (even when FREQ would give another band).
 CriteriaVerdict testBand(const Record& record, const CriteriaContext& context, bool& flag) {
   if (const auto band = fieldValue(record, "BAND")) {
-    testListed(record, context, *band, context.lists.bands, context.settings.selectedBands,
-               kBadBand, flag);
+    testListed(record, context, *band, context.lists.bands, bandIndex(context),
+               context.settings.selectedBands, kBadBand, flag);
   } else if (const auto frequency = fieldValue(record, "FREQ")) {
     testListed(record, context, bandFromFrequency(*frequency), context.lists.bands,
-               context.settings.selectedBands, kBadFreq, flag);
+               bandIndex(context), context.settings.selectedBands, kBadFreq, flag);
   } else {
     return missingInformation(context, record, kNoBandAndFreq);
   }
@@ -128,8 +120,8 @@ CriteriaVerdict testBand(const Record& record, const CriteriaContext& context, b
 CriteriaVerdict testMode(const Record& record, const CriteriaContext& context, bool& flag) {
   const auto mode = fieldValue(record, "MODE");
   if (!mode) return missingInformation(context, record, kNoMode);
-  testListed(record, context, *mode, context.lists.modes, context.settings.selectedModes, kBadMode,
-             flag);
+  testListed(record, context, *mode, context.lists.modes, modeIndex(context),
+             context.settings.selectedModes, kBadMode, flag);
   return CriteriaVerdict::Tested;
 }
 
@@ -233,6 +225,15 @@ bool externalDataPasses(const Record& record, const CriteriaContext& context) {
 
 }  // namespace
 
+std::string_view CriteriaCache::DateText::of(const CalendarDate& date) {
+  if (!m_valid || date != m_date) {
+    m_date = date;
+    m_text = date.compactText();
+    m_valid = true;
+  }
+  return m_text;
+}
+
 bool CriterionFlags::allTrue() const {
   return qsoCount && call && externalData && date && band && mode && paperQsl && lotw && eqsl &&
          country && continent && zones && operatorName && qslManager && printFlags && comment &&
@@ -248,7 +249,7 @@ CriteriaVerdict evaluateCriteria(const adif::Record& record, const CriteriaConte
     verdict = testCallAndQsoCount(record, context, flags);
     if (verdict != CriteriaVerdict::Tested) return verdict;
   }
-  if (settings.useDateFilter && !datePasses(record, settings)) flags.date = false;
+  if (settings.useDateFilter && !datePasses(record, context)) flags.date = false;
   if (settings.useBandFilter) {
     verdict = testBand(record, context, flags.band);
     if (verdict != CriteriaVerdict::Tested) return verdict;

@@ -9,6 +9,7 @@
 #include "adif/source_inventory.h"
 #include "filter/filter_settings.h"
 #include "filter/front_end.h"
+#include "lists/list_index.h"
 #include "lists/name_set.h"
 #include "lists/reference_lists.h"
 
@@ -43,12 +44,41 @@ enum class CriteriaVerdict {
   EndRun,             // Cancel on a data error, or a record without CALL
 };
 
+// What the criteria would otherwise work out again for every record: hashed band and mode
+// lookups and the texts of the date range. A date changed during a run is formatted anew.
+class CriteriaCache {
+ public:
+  explicit CriteriaCache(const lists::ReferenceLists& lists)
+      : m_bands(lists.bands), m_modes(lists.modes) {}
+  const lists::ListIndex& bands() const { return m_bands; }
+  const lists::ListIndex& modes() const { return m_modes; }
+  std::string_view fromText(const CalendarDate& date) { return m_from.of(date); }
+  std::string_view toText(const CalendarDate& date) { return m_to.of(date); }
+
+ private:
+  class DateText {
+   public:
+    std::string_view of(const CalendarDate& date);
+
+   private:
+    CalendarDate m_date;
+    std::string m_text;
+    bool m_valid = false;
+  };
+
+  lists::ListIndex m_bands;
+  lists::ListIndex m_modes;
+  DateText m_from;
+  DateText m_to;
+};
+
 struct CriteriaContext {
   const FilterSettings& settings;
   const lists::ReferenceLists& lists;
   const adif::SourceInventory& inventory;
   const lists::NameSet& externalValues;
   FrontEnd& frontEnd;
+  CriteriaCache* cache = nullptr;  // built from `lists`; without it every lookup searches
 };
 
 // Evaluates every criterion whose use flag is on, in the run's order.

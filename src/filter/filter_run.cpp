@@ -14,7 +14,8 @@ FilterRun::FilterRun(const FilterSettings& settings, const lists::ReferenceLists
       m_inventory(inventory),
       m_statistics(statistics),
       m_frontEnd(frontEnd),
-      m_stopRequested(stopRequested) {}
+      m_stopRequested(stopRequested),
+      m_criteriaCache(lists) {}
 
 RunOutcome FilterRun::startRun(bool sourceBoxShowsFile) {
   m_stopRequested = false;
@@ -55,7 +56,8 @@ RunOutcome FilterRun::startRun(bool sourceBoxShowsFile) {
   std::int64_t position = 0;
   while (true) {
     if (m_stopRequested) {
-      if (m_frontEnd.showMessage(MessageKind::Confirmation, "Are you really want to stop ?") == Answer::Yes) {
+      if (m_frontEnd.showMessage(MessageKind::Confirmation, "Are you really want to stop ?") ==
+          Answer::Yes) {
         return endEarly(RunOutcome::Stopped);
       }
       m_stopRequested = false;
@@ -91,7 +93,8 @@ RunOutcome FilterRun::startRun(bool sourceBoxShowsFile) {
 
 FilterRun::Routing FilterRun::testAndRoute(const adif::Record& record) {
   CriterionFlags flags;
-  const CriteriaContext context{m_settings, m_lists, m_inventory, m_externalValues, m_frontEnd};
+  const CriteriaContext context{m_settings,       m_lists,    m_inventory,
+                                m_externalValues, m_frontEnd, &m_criteriaCache};
   const CriteriaVerdict verdict = evaluateCriteria(record, context, flags);
   if (verdict != CriteriaVerdict::Tested) {
     if (!m_stream.writeRecord(adif::Output::Unfiltered, record.text)) {
@@ -103,8 +106,8 @@ FilterRun::Routing FilterRun::testAndRoute(const adif::Record& record) {
     return Routing::Continue;
   }
 
-  const bool passes = flags.allTrue() &&
-                      (!m_settings.useUniqueValueFilter || passesUniqueValue(record, m_settings, m_uniqueValues));
+  const bool passes = flags.allTrue() && (!m_settings.useUniqueValueFilter ||
+                                          passesUniqueValue(record, m_settings, m_uniqueValues));
   if (!passes) {
     if (!m_stream.writeRecord(adif::Output::Unfiltered, record.text)) {
       m_writeFailed = true;
@@ -114,10 +117,11 @@ FilterRun::Routing FilterRun::testAndRoute(const adif::Record& record) {
     return Routing::Continue;
   }
 
-  const bool written = m_settings.useFieldsFilter
-                           ? m_stream.writeRecord(adif::Output::Filtered,
-                                                  adif::extractRecordFields(record, m_settings.extractFields))
-                           : m_stream.writeRecord(adif::Output::Filtered, record.text);
+  const bool written =
+      m_settings.useFieldsFilter
+          ? m_stream.writeRecord(adif::Output::Filtered,
+                                 adif::extractRecordFields(record, m_settings.extractFields))
+          : m_stream.writeRecord(adif::Output::Filtered, record.text);
   if (!written) {
     m_writeFailed = true;
     return Routing::EndRun;

@@ -54,6 +54,7 @@ class FilterRun {
   FrontEnd& m_frontEnd;
   StopFlag& m_stopRequested;
 
+  CriteriaCache m_criteriaCache;
   adif::RecordStream m_stream;
   adif::OutputPaths m_paths;
   lists::NameSet m_uniqueValues;

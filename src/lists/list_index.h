@@ -24,9 +24,4 @@ class ListIndex {
   std::unordered_map<std::string, int, FoldedHash, FoldedEqual> m_first;
 };
 
-// indexOfName through a ListIndex kept for the calling thread and rebuilt when it meets another
-// list (address or size). A hit is checked against the list itself and a miss searched
-// directly, so a list that changed in place never gives a position whose entry differs.
-int cachedIndexOfName(const std::vector<std::string>& list, std::string_view name);
-
 }  // namespace logsieve::lists
