@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -46,16 +45,9 @@ std::optional<std::string> replaceFileAtomically(const std::string& path, std::s
   const std::string folder = slash == std::string::npos ? "." : target.substr(0, slash + 1);
   const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
 
-  static std::atomic<unsigned> counter{0};
-  std::string temporary;
-  int fd = -1;
-  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    temporary = folder + (slash == std::string::npos ? "/." : ".") + name + ".tmp-" +
-                std::to_string(::getpid()) + "-" + std::to_string(counter++);
-    fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST) return reason(errno);
-  }
-  if (fd < 0) return reason(EEXIST);
+  std::string temporary = folder + (slash == std::string::npos ? "/." : ".") + name + ".tmp-XXXXXX";
+  int fd = ::mkstemp(temporary.data());  // a new settings file stays private to its owner
+  if (fd < 0) return reason(errno);
 
   const auto fail = [&](int error) {
     if (fd >= 0) ::close(fd);
