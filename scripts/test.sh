@@ -9,9 +9,13 @@ jobs=$(nproc)
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLOGSIEVE_WERROR=ON -DLOGSIEVE_BUILD_TESTS=ON >/dev/null
 cmake --build build -j "$jobs"
-ctest --test-dir build --output-on-failure -j "$jobs"
+ctest --test-dir build --output-on-failure -j "$jobs" | tee build/ctest-summary.log
+passed=$(grep -oE 'tests passed, 0 tests failed out of [0-9]+' build/ctest-summary.log | grep -oE '[0-9]+$')
 
-if [ "${LOGSIEVE_QUICK:-0}" = 1 ]; then exit 0; fi
+if [ "${LOGSIEVE_QUICK:-0}" = 1 ]; then
+  echo "tests: $passed passed, 0 failed"
+  exit 0
+fi
 
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLOGSIEVE_SANITIZE=ON -DLOGSIEVE_BUILD_TESTS=ON >/dev/null
 cmake --build build-sanitize -j "$jobs"
@@ -24,3 +28,5 @@ if [ -f fuzz/CMakeLists.txt ]; then
   cmake --build build-fuzz -j "$jobs"
   bash fuzz/run.sh build-fuzz "${LOGSIEVE_FUZZ_SECONDS:-20}"
 fi
+
+echo "tests: $passed passed, 0 failed"
