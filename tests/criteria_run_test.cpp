@@ -15,19 +15,9 @@ namespace {
 using testing::ScriptedFrontEnd;
 using testing::TempDir;
 
-struct LogRun {
-  TempDir dir;
-  FilterSettings settings;
-  adif::SourceInventory inventory;
-  ScriptedFrontEnd frontEnd;
-  StopFlag stop{false};
-  std::int64_t found = 0;
-  std::int64_t other = 0;
-
-  explicit LogRun(const std::string& records) {
-    settings.resizeSelections(testing::shippedLists());
-    settings.fileName = dir.write("log.adi", "header\r\n<EOH>\r\n" + records);
-  }
+struct LogRun : testing::RunFixture {
+  explicit LogRun(const std::string& records)
+      : testing::RunFixture("header\r\n<EOH>\r\n" + records) {}
   void selectBand(const char* name) {
     settings.selectedBands.at(
         static_cast<std::size_t>(lists::indexOfName(testing::shippedLists().bands, name))) = true;
@@ -39,13 +29,6 @@ struct LogRun {
   void analyse() {
     ASSERT_EQ(adif::analyseSourceFile(settings.fileName, inventory, frontEnd, stop),
               adif::AnalysisOutcome::Finished);
-  }
-  RunOutcome run() {
-    FilterRun filterRun(settings, testing::shippedLists(), inventory, nullptr, frontEnd, stop);
-    const RunOutcome outcome = filterRun.startRun(true);
-    found = filterRun.foundCount();
-    other = filterRun.otherCount();
-    return outcome;
   }
   // The records of an output, without its header.
   std::string records(const char* output) const {

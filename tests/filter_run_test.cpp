@@ -21,28 +21,10 @@ const std::string kLog =
     "<CALL:4>G3AB <BAND:3>20M <MODE:3>FT8 <QSO_DATE:8>20230103 <EOR>\r\n"
     "<CALL:4>JA1X <BAND:3>15M\r\n";  // no end tag: dropped
 
-struct RunFixture {
-  TempDir dir;
-  FilterSettings settings;
-  adif::SourceInventory inventory;
-  ScriptedFrontEnd frontEnd;
-  StopFlag stop{false};
-
-  explicit RunFixture(const std::string& log = kLog) {
-    settings.resizeSelections(testing::shippedLists());
-    settings.fileName = dir.write("log.adi", log);
-  }
-  RunOutcome run() {
-    FilterRun filterRun(settings, testing::shippedLists(), inventory, nullptr, frontEnd, stop);
-    const RunOutcome outcome = filterRun.startRun(true);
-    found = filterRun.foundCount();
-    other = filterRun.otherCount();
-    return outcome;
-  }
+struct RunFixture : testing::RunFixture {
+  explicit RunFixture(const std::string& log = kLog) : testing::RunFixture(log) {}
   std::string filtered() const { return testing::readFile(dir.file("log_filtered.adi")); }
   std::string unfiltered() const { return testing::readFile(dir.file("log_unfiltered.adi")); }
-  std::int64_t found = 0;
-  std::int64_t other = 0;
 };
 
 TEST(FilterRun, WithNoCriterionEveryRecordIsFoundAndTheFinalMessageSaysSo) {
@@ -53,9 +35,11 @@ TEST(FilterRun, WithNoCriterionEveryRecordIsFoundAndTheFinalMessageSaysSo) {
   ASSERT_FALSE(f.frontEnd.messages.empty());
   const auto& last = f.frontEnd.messages.back();
   EXPECT_EQ(last.kind, MessageKind::Information);
-  EXPECT_EQ(last.text, "End of Filtering!\n\nFound Records: 3\nOther  Records: 0\nTotal   Records: 3\n\n"
-                       "Filtered records are saved in file:\n" + f.dir.file("log_filtered.adi") +
-                           "\n\nOther records are saved in file:\n" + f.dir.file("log_unfiltered.adi"));
+  EXPECT_EQ(last.text,
+            "End of Filtering!\n\nFound Records: 3\nOther  Records: 0\nTotal   Records: 3\n\n"
+            "Filtered records are saved in file:\n" +
+                f.dir.file("log_filtered.adi") + "\n\nOther records are saved in file:\n" +
+                f.dir.file("log_unfiltered.adi"));
   EXPECT_EQ(f.frontEnd.progressMaximum, 6);
   EXPECT_EQ(f.frontEnd.progressPosition, 6);
   EXPECT_FALSE(f.frontEnd.progressVisible);
@@ -69,7 +53,8 @@ TEST(FilterRun, EmptySourceGivesEmptyOutputsAndZeroCounts) {
   EXPECT_EQ(f.run(), RunOutcome::Finished);
   EXPECT_EQ(f.filtered(), "");
   EXPECT_EQ(f.unfiltered(), "");
-  EXPECT_NE(f.frontEnd.messages.back().text.find("Found Records: 0\nOther  Records: 0\nTotal   Records: 0"),
+  EXPECT_NE(f.frontEnd.messages.back().text.find(
+                "Found Records: 0\nOther  Records: 0\nTotal   Records: 0"),
             std::string::npos);
 }
 
@@ -80,7 +65,11 @@ struct ValidationCase {
 
 TEST(FilterRun, ValidationShowsTheFirstFailedCheckAndTouchesNothing) {
   const ValidationCase cases[] = {
-      {"No source file set!", [](FilterSettings& s, bool& shown) { shown = false; s.useDateFilter = true; }},
+      {"No source file set!",
+       [](FilterSettings& s, bool& shown) {
+         shown = false;
+         s.useDateFilter = true;
+       }},
       {"Source file not exists!", [](FilterSettings& s, bool&) { s.fileName += ".gone"; }},
       {"Start date is higher then End date!",
        [](FilterSettings& s, bool&) {
@@ -99,7 +88,8 @@ TEST(FilterRun, ValidationShowsTheFirstFailedCheckAndTouchesNothing) {
          s.useUniqueValueFilter = true;
          s.useFileDataFilter = true;
        }},
-      {"Field for external data is not selected!", [](FilterSettings& s, bool&) { s.useFileDataFilter = true; }},
+      {"Field for external data is not selected!",
+       [](FilterSettings& s, bool&) { s.useFileDataFilter = true; }},
       {"File name for external data not set!",
        [](FilterSettings& s, bool&) {
          s.useFileDataFilter = true;
@@ -128,7 +118,8 @@ TEST(FilterRun, EqualDatesAndAMissingExternalFilePassValidation) {
   settings.fileField = "CALL";
   settings.fileWithData = "/nonexistent/list.txt";
   settings.useCountryFilter = true;
-  EXPECT_EQ(validateFilterSettings(settings, true, [](const std::string&) { return true; }), std::nullopt);
+  EXPECT_EQ(validateFilterSettings(settings, true, [](const std::string&) { return true; }),
+            std::nullopt);
 }
 
 TEST(FilterRun, StopAnsweredNoGoesOnAsIfNothingHappened) {
@@ -167,7 +158,8 @@ TEST(FilterRun, AnOutputThatCannotBeCreatedEndsTheRunBeforeReading) {
   EXPECT_EQ(f.run(), RunOutcome::Failed);
   ASSERT_EQ(f.frontEnd.messages.size(), 1u);
   EXPECT_EQ(f.frontEnd.messages[0].kind, MessageKind::Error);
-  EXPECT_EQ(f.frontEnd.messages[0].text, "Cannot create " + f.dir.file("log_unfiltered.adi") + ": Is a directory");
+  EXPECT_EQ(f.frontEnd.messages[0].text,
+            "Cannot create " + f.dir.file("log_unfiltered.adi") + ": Is a directory");
   EXPECT_EQ(testing::readFile(f.settings.fileName), before);
   EXPECT_FALSE(f.frontEnd.running);
 }

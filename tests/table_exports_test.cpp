@@ -156,22 +156,10 @@ TEST(TableExports, FailuresEndTheRunWithAMessage) {
 }
 
 // Exports as a run makes them, from the source through the filtered output.
-struct RunFixture {
-  TempDir dir;
-  FilterSettings settings;
-  adif::SourceInventory inventory;
-  ScriptedFrontEnd frontEnd;
-  StopFlag stop{false};
-
-  explicit RunFixture(const std::string& log) {
-    settings.resizeSelections(testing::shippedLists());
-    settings.fileName = dir.write("log.adi", log);
+struct RunFixture : testing::RunFixture {
+  explicit RunFixture(const std::string& log) : testing::RunFixture(log) {
     settings.saveAsText = true;
     settings.saveAsCsv = true;
-  }
-  RunOutcome run() {
-    FilterRun filterRun(settings, testing::shippedLists(), inventory, nullptr, frontEnd, stop);
-    return filterRun.startRun(true);
   }
   std::vector<std::string> text() const {
     return linesOf(testing::readFile(dir.file("log_filtered.txt")));

@@ -47,7 +47,9 @@ bool pathExists(const std::string& path) {
   return ::stat(path.c_str(), &info) == 0;
 }
 
-std::string dataFolder() { return LOGSIEVE_DATA_FOLDER; }
+std::string dataFolder() {
+  return LOGSIEVE_DATA_FOLDER;
+}
 
 const lists::ReferenceLists& shippedLists() {
   static const lists::ReferenceLists lists = [] {
@@ -70,6 +72,19 @@ Answer ScriptedFrontEnd::showMessage(MessageKind kind, const std::string& text) 
 void ScriptedFrontEnd::processEvents() {
   ++eventCalls;
   if (onEvents) onEvents(eventCalls);
+}
+
+RunFixture::RunFixture(const std::string& log) {
+  settings.resizeSelections(shippedLists());
+  settings.fileName = dir.write("log.adi", log);
+}
+
+filter::RunOutcome RunFixture::run() {
+  filter::FilterRun filterRun(settings, shippedLists(), inventory, nullptr, frontEnd, stop);
+  const filter::RunOutcome outcome = filterRun.startRun(true);
+  found = filterRun.foundCount();
+  other = filterRun.otherCount();
+  return outcome;
 }
 
 CliResult runWith(const std::vector<std::string>& args) {

@@ -8,6 +8,9 @@
 #include <utility>
 #include <vector>
 
+#include "adif/source_inventory.h"
+#include "filter/filter_run.h"
+#include "filter/filter_settings.h"
 #include "filter/front_end.h"
 #include "lists/reference_lists.h"
 
@@ -66,6 +69,21 @@ class ScriptedFrontEnd : public FrontEnd {
   bool running = false;
   std::int64_t foundCount = -1;
   int eventCalls = 0;
+};
+
+// A filter run over `log`, written as log.adi into a fresh folder, with the shipped lists and
+// every setting at its start value.
+struct RunFixture {
+  explicit RunFixture(const std::string& log);
+  filter::RunOutcome run();
+
+  TempDir dir;
+  filter::FilterSettings settings;
+  adif::SourceInventory inventory;
+  ScriptedFrontEnd frontEnd;
+  StopFlag stop{false};
+  std::int64_t found = 0;
+  std::int64_t other = 0;
 };
 
 struct CliResult {
