@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <string>
+
 #include "lists/list_files.h"
 #include "lists/name_set.h"
 #include "support/test_support.h"
@@ -35,8 +38,10 @@ TEST(ListLoading, BandAndModeEntriesAreTrimmedLinesWithBlankLinesKept) {
 
 TEST(ListLoading, ModesAreSortedIgnoringCaseWithDuplicatesInFileOrder) {
   TempDir dir;
-  const auto load = loadModeList(dir.write("modes.txt", "SSB\nDOM11\nQSL_RCVD\nDOM-M\nft8\nCW\nFT8\nQSLMSG\n"));
-  EXPECT_EQ(load.entries, (Entries{"CW", "DOM-M", "DOM11", "ft8", "FT8", "QSL_RCVD", "QSLMSG", "SSB"}));
+  const auto load =
+      loadModeList(dir.write("modes.txt", "SSB\nDOM11\nQSL_RCVD\nDOM-M\nft8\nCW\nFT8\nQSLMSG\n"));
+  EXPECT_EQ(load.entries,
+            (Entries{"CW", "DOM-M", "DOM11", "ft8", "FT8", "QSL_RCVD", "QSLMSG", "SSB"}));
 }
 
 TEST(ListLoading, CountryListKeepsFirstTwoLinesAndOrdersTheRestByNameColumns) {
@@ -54,14 +59,16 @@ TEST(ListLoading, CountryListKeepsFirstTwoLinesAndOrdersTheRestByNameColumns) {
   ASSERT_FALSE(load.error.has_value());
   EXPECT_EQ(load.byNumber.size(), 8u);
   EXPECT_EQ(load.byNumber[4], "999");
-  EXPECT_EQ(load.byName, (Entries{"-     (records without DXCC field)", "0     NONE (not a DXCC entity)", "999",
-                                  "3     AFGHANISTAN", "5     ALAND IS.", "7     ALAND IS.", "1     CANADA",
-                                  "223   ENGLAND"}));
+  EXPECT_EQ(load.byName,
+            (Entries{"-     (records without DXCC field)", "0     NONE (not a DXCC entity)", "999",
+                     "3     AFGHANISTAN", "5     ALAND IS.", "7     ALAND IS.", "1     CANADA",
+                     "223   ENGLAND"}));
 }
 
 TEST(ListLoading, ShortCountryFileGivesFourEntries) {
   TempDir dir;
-  for (const std::string bytes : {"", "-     none\r\n", "-     none\r\n0     NONE\r\n1     CANADA\r\n"}) {
+  for (const std::string bytes :
+       {"", "-     none\r\n", "-     none\r\n0     NONE\r\n1     CANADA\r\n"}) {
     const auto load = loadCountryList(dir.write("dxcc.txt", bytes));
     EXPECT_EQ(load.byNumber.size(), 4u) << ::testing::PrintToString(bytes);
     EXPECT_EQ(load.byName.size(), 4u);
@@ -71,8 +78,8 @@ TEST(ListLoading, ShortCountryFileGivesFourEntries) {
 TEST(ListLoading, MissingFilesAreReportedInStartOrder) {
   TempDir dir;
   const auto load = loadReferenceLists({dir.path()});
-  EXPECT_EQ(load.errors, (Entries{kMissingCountryFileText, kMissingBandFileText, kMissingModeFileText,
-                                  kMissingModeFileText}));
+  EXPECT_EQ(load.errors, (Entries{kMissingCountryFileText, kMissingBandFileText,
+                                  kMissingModeFileText, kMissingModeFileText}));
 }
 
 TEST(ListLoading, FileNamesDifferingInCaseAreAccepted) {
@@ -88,7 +95,8 @@ TEST(ListLoading, FileNamesDifferingInCaseAreAccepted) {
 
 TEST(ListLoading, ShippedListsHoldTheNamesTheProgramRelyOn) {
   const auto& lists = testing::shippedLists();
-  for (const char* band : {"160M", "20M", "70CM", "23CM"}) EXPECT_GE(indexOfName(lists.bands, band), 0) << band;
+  for (const char* band : {"160M", "20M", "70CM", "23CM"})
+    EXPECT_GE(indexOfName(lists.bands, band), 0) << band;
   for (const char* mode : {"SSB", "CW", "FM", "PKT", "RTTY", "Q15", "MTTY"}) {
     EXPECT_GE(indexOfName(lists.modes, mode), 0) << mode;
   }
@@ -110,6 +118,27 @@ TEST(IndexOfName, IgnoresCaseAndNeverFindsTheEmptyName) {
   EXPECT_TRUE(set.contains("Dl1Ab"));
   EXPECT_FALSE(set.contains(""));
   EXPECT_FALSE(set.contains("DL1AB "));
+}
+
+TEST(NameSet, LongAndShortNamesSurviveGrowth) {
+  // Keys of up to sixteen bytes lie in the table itself, longer ones beside it; growing the
+  // table moves both. Bytes above 127 are never folded.
+  NameSet set;
+  const auto name = [](int n) {
+    std::string text = "call" + std::to_string(n);
+    if (n % 3 == 0) text += "/verylongsuffix/\xe4";
+    return text;
+  };
+  for (int n = 0; n < 5000; ++n) EXPECT_TRUE(set.insert(name(n)));
+  EXPECT_EQ(set.size(), 5000u);
+  for (int n = 0; n < 5000; ++n) {
+    std::string upper = name(n);
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    EXPECT_TRUE(set.contains(upper)) << upper;
+    EXPECT_FALSE(set.insert(upper));
+  }
+  EXPECT_FALSE(set.contains("CALL0/VERYLONGSUFFIX/\xc4"));
+  EXPECT_FALSE(set.contains("call5000"));
 }
 
 TEST(CountryEntries, NumberAndNameKey) {

@@ -221,6 +221,41 @@ TEST(SourceAnalysis, CallIsReadByItsDeclaredLength) {
   }
 }
 
+// Large files are read in two parts at once; what is found must not depend on where the
+// second part begins. Calls met at both ends, names met at one of them, a line ending split
+// from its line by a part boundary (CR LF, CR and LF lines mixed) and letter case all count.
+std::string largeLog(const std::string& firstHalfExtra) {
+  const std::string filler = "<call:6>G4FILL <QSO_DATE:8>20200101 <BAND:3>20M <MODE:2>CW <EOR>";
+  const std::string endings[] = {"\r\n", "\n", "\r"};
+  std::string log = "<ADIF_VER:5>3.1.4\r\n<EOH>\r\n";
+  const std::size_t size = std::size_t{48} << 20;
+  for (int n = 0; n < 6; ++n) log += "<CALL:6>DL1ABC <EOR>\r\n<CALL:6>dl2xyz <eor>\r\n";
+  log += "<FIRST_ONLY:1>x <EOR>\r\n" + firstHalfExtra;
+  for (std::size_t n = 0; log.size() < size; ++n) log += filler + endings[n % 3];
+  for (int n = 0; n < 6; ++n) log += "<CALL:6>DL1ABC <EOR>\r\n";
+  log += "<CALL:6>DL2XYZ <second_only:1>x <EOR>\n";
+  return log;
+}
+
+TEST(SourceAnalysis, LargeFileFindsTheSameAsItsPartsTogether) {
+  Analysis a;
+  ASSERT_EQ(a.run(largeLog("")), AnalysisOutcome::Finished);
+  EXPECT_EQ(a.inventory.fieldNames,
+            (Names{"BAND", "CALL", "FIRST_ONLY", "MODE", "QSO_DATE", "SECOND_ONLY"}));
+  EXPECT_EQ(a.listsHolding("DL1ABC"), std::vector<int>{11});  // 12 times
+  EXPECT_EQ(a.listsHolding("DL2XYZ"), std::vector<int>{7});
+  EXPECT_EQ(a.listsHolding("G4FILL"), std::vector<int>{11});
+  EXPECT_TRUE(a.frontEnd.messages.empty());
+}
+
+TEST(SourceAnalysis, EndOfTextCharacterNearTheStartOfALargeFileEndsIt) {
+  Analysis a;
+  ASSERT_EQ(a.run(largeLog("<CALL:6>DL2XYZ <EOR>\x1a")), AnalysisOutcome::Finished);
+  EXPECT_EQ(a.inventory.fieldNames, (Names{"CALL", "FIRST_ONLY"}));
+  EXPECT_EQ(a.listsHolding("DL1ABC"), std::vector<int>{6});
+  EXPECT_EQ(a.listsHolding("DL2XYZ"), std::vector<int>{7});
+}
+
 TEST(SourceAnalysis, ProgressAndBannerFollowTheLines) {
   Analysis a;
   ASSERT_EQ(a.run("<EOH>\r\n<CALL:4>K1XX <EOR>\r\n<CALL:4>DL1A <EOR>"), AnalysisOutcome::Finished);

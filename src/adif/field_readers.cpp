@@ -93,9 +93,13 @@ std::string_view fieldPrefix(const Record& record, std::string_view name, std::s
 std::string_view countedFieldValue(std::string_view upperRecord, std::string_view name) {
   const auto tag = findFieldTag(upperRecord, name);
   if (tag == npos) return {};
-  const CountedTag counted = readCountedTag(upperRecord, tag + name.size() + 2);
+  return countedValueAt(upperRecord, tag + name.size() + 2);
+}
+
+std::string_view countedValueAt(std::string_view text, std::size_t afterColon) {
+  const CountedTag counted = readCountedTag(text, afterColon);
   if (!counted.valid) return {};
-  const std::string_view rest = upperRecord.substr(counted.valueStart);
+  const std::string_view rest = text.substr(counted.valueStart);
   return rest.substr(0, std::min(parseLength(counted.lengthText), rest.size()));
 }
 

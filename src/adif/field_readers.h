@@ -29,6 +29,8 @@ std::string_view fieldPrefix(const Record& record, std::string_view name, std::s
 // The value read by its declared length, untrimmed. A data type after the length is skipped
 // (<CALL:6:S>DL1ABC reads DL1ABC); a length that is not all digits reads the empty text.
 std::string_view countedFieldValue(std::string_view upperRecord, std::string_view name);
+// The same reading for the tag whose "<" NAME ":" ends just before `afterColon`, in any case.
+std::string_view countedValueAt(std::string_view text, std::size_t afterColon);
 
 // A new record with only the listed fields, in list order, each rebuilt from its declared
 // length and followed by one blank, then "<EOR>". Data types are dropped, the length text keeps

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <limits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -104,9 +105,20 @@ LineReader::~LineReader() {
 }
 
 std::optional<std::string> LineReader::open(const std::string& path) {
+  return open(path, 0, std::numeric_limits<std::uint64_t>::max());
+}
+
+std::optional<std::string> LineReader::open(const std::string& path, std::uint64_t begin,
+                                            std::uint64_t end) {
   close();
   m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (m_fd < 0) return std::string(std::strerror(errno));
+  if (begin > 0 && ::lseek(m_fd, static_cast<off_t>(begin), SEEK_SET) < 0) {
+    std::string reason = std::strerror(errno);
+    close();
+    return reason;
+  }
+  m_remaining = end > begin ? end - begin : 0;
   const std::size_t capacity = bufferSizeFor(m_fd);
   if (capacity != m_capacity) {
     m_buffer.reset(new char[capacity]);
@@ -115,6 +127,7 @@ std::optional<std::string> LineReader::open(const std::string& path) {
   m_pos = m_end = 0;
   m_nextSub = 0;
   m_finished = false;
+  m_endedBySub = false;
   m_skipLeadingLf = false;
   m_lineNumber = 0;
   m_carry.clear();
@@ -130,11 +143,14 @@ void LineReader::close() {
 bool LineReader::refill() {
   m_pos = m_end = 0;
   m_nextSub = 0;
-  if (m_fd < 0) return false;
+  if (m_fd < 0 || m_remaining == 0) return false;
   while (true) {
-    const ssize_t got = ::read(m_fd, m_buffer.get(), m_capacity);
+    const ssize_t got =
+        ::read(m_fd, m_buffer.get(),
+               static_cast<std::size_t>(std::min<std::uint64_t>(m_capacity, m_remaining)));
     if (got > 0) {
       m_end = static_cast<std::size_t>(got);
+      m_remaining -= m_end;
       m_nextSub = findIn(m_buffer.get(), 0, m_end, kSub);
       return true;
     }
@@ -163,7 +179,7 @@ bool LineReader::atEnd() {
       if (m_buffer[m_pos] == '\n') ++m_pos;
       continue;
     }
-    if (m_buffer[m_pos] == kSub) m_finished = true;
+    if (m_buffer[m_pos] == kSub) m_finished = m_endedBySub = true;
     break;
   }
   return m_finished;
@@ -202,7 +218,7 @@ bool LineReader::next(std::string_view& line) {
     const char ending = m_buffer[end];
     m_pos = end + 1;
     if (ending == kSub) {
-      m_finished = true;
+      m_finished = m_endedBySub = true;
     } else if (ending == '\r') {
       if (m_pos < m_end) {
         if (m_buffer[m_pos] == '\n') ++m_pos;

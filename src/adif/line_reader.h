@@ -28,6 +28,9 @@ class LineReader {
 
   // Returns the system's reason when the file cannot be opened.
   std::optional<std::string> open(const std::string& path);
+  // Reads only the bytes from `begin` up to `end` as if they were the whole file; `begin` must
+  // be the start of a line (so that several readers can share a file between them).
+  std::optional<std::string> open(const std::string& path, std::uint64_t begin, std::uint64_t end);
   // A line longer than `limit` bytes ends the reading with error() set (kMaxLineLength by
   // default; tests use small limits).
   void setMaxLineLength(std::size_t limit) { m_maxLineLength = limit; }
@@ -42,6 +45,10 @@ class LineReader {
   const std::string& error() const { return m_error; }
   // Lines given so far: the number of the line last given by next().
   std::int64_t lineNumber() const { return m_lineNumber; }
+  // Lines counted as read before the range opened, so that line numbers go on from there.
+  void setLinesBefore(std::int64_t lines) { m_lineNumber = lines; }
+  // Whether a character 26 ended the text before its physical end.
+  bool endedByEndOfText() const { return m_endedBySub; }
 
  private:
   bool refill();
@@ -55,7 +62,9 @@ class LineReader {
   std::size_t m_end = 0;
   std::size_t m_nextSub = 0;  // the next character 26, valid while >= m_pos
   bool m_finished = false;
-  bool m_skipLeadingLf = false;  // a CR ended the last buffer; its LF may start the next
+  bool m_endedBySub = false;
+  std::uint64_t m_remaining = 0;  // bytes of the range still to read
+  bool m_skipLeadingLf = false;   // a CR ended the last buffer; its LF may start the next
   std::size_t m_maxLineLength = kMaxLineLength;
   std::int64_t m_lineNumber = 0;
   std::string m_carry;

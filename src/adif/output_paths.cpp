@@ -20,7 +20,8 @@ std::size_t extensionDot(const std::string& path) {
 
 std::optional<OutputPaths> outputPaths(const std::string& sourcePath) {
   std::size_t insertAt = sourcePath.size();
-  if (sourcePath.size() >= 4 && equalsNoCase(std::string_view(sourcePath).substr(sourcePath.size() - 4), ".ADI")) {
+  if (sourcePath.size() >= 4 &&
+      equalsNoCase(std::string_view(sourcePath).substr(sourcePath.size() - 4), ".ADI")) {
     insertAt = sourcePath.size() - 4;
   } else if (const auto dot = extensionDot(sourcePath); dot != std::string::npos) {
     insertAt = dot;

@@ -60,14 +60,15 @@ struct LineTags {
 // Both tags the stream looks for on every line, found in one pass over its '<'s.
 LineTags findLineTags(std::string_view line) {
   LineTags tags;
-  forEachByte(line, '<', [&](std::size_t i) {
+  for (ByteScanner lt(line, '<'); lt.next();) {
+    const std::size_t i = lt.position();
     if (tags.eor == std::string_view::npos && tagAt(line, i, "<EOR>")) {
       tags.eor = i;
     } else if (tags.notes == std::string_view::npos && tagAt(line, i, "<NOTES:")) {
       tags.notes = i;
     }
-    return tags.eor == std::string_view::npos || tags.notes == std::string_view::npos;
-  });
+    if (tags.eor != std::string_view::npos && tags.notes != std::string_view::npos) break;
+  }
   return tags;
 }
 

@@ -1,12 +1,26 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "adif/source_analysis.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <atomic>
+#include <bit>
+#include <chrono>
+#include <cstring>
+#include <limits>
+#include <optional>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "adif/field_readers.h"
 #include "adif/line_reader.h"
@@ -21,6 +35,12 @@ constexpr auto npos = std::string_view::npos;
 bool isFile(const std::string& path) {
   struct stat info {};
   return !path.empty() && ::stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+}
+
+std::uint64_t fileSize(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return 0;
+  return static_cast<std::uint64_t>(info.st_size);
 }
 
 // Position of the first "<" of a field tag in the text ("<", a name, ":" and a digit), or npos.
@@ -41,24 +61,16 @@ struct EndTags {
 EndTags findEndTags(std::string_view text, std::size_t from, bool wantEoh) {
   EndTags found;
   const std::string_view rest = text.substr(from);
-  forEachByte(rest, '<', [&](std::size_t i) {
+  for (ByteScanner lt(rest, '<'); lt.next();) {
+    const std::size_t i = lt.position();
     if (i + 5 > rest.size() || rest[i + 1] != 'E' || rest[i + 2] != 'O' || rest[i + 4] != '>') {
-      return true;
+      continue;
     }
     if (rest[i + 3] == 'R' && found.eor == npos) found.eor = from + i;
     if (rest[i + 3] == 'H' && found.eoh == npos) found.eoh = from + i;
-    return found.eor == npos || (wantEoh && found.eoh == npos);
-  });
-  return found;
-}
-
-// Names are short: a loop beats a call to memcmp.
-bool sameBytes(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (a[i] != b[i]) return false;
+    if (found.eor != npos && (!wantEoh || found.eoh != npos)) break;
   }
-  return true;
+  return found;
 }
 
 // Gathers the inventory line by line. The record text is kept upper-cased: every name and call
@@ -69,6 +81,7 @@ class Analyser {
   explicit Analyser(SourceInventory& inventory) : m_inventory(inventory) {}
 
   void addLine(std::string_view line) {
+    if (m_record.empty() && addRecordLine(line)) return;
     if (m_start > 0) {
       m_record.erase(0, m_start);
       m_start = 0;
@@ -112,6 +125,11 @@ class Analyser {
     }
   }
 
+  // Adds the names gathered from another part of the file that these lack.
+  void takeNames(const std::vector<std::string>& upperNames) {
+    for (const std::string& name : upperNames) nameIndex(name.data(), name.size(), nullptr);
+  }
+
   // Field names in alphabetical order, letter case ignored.
   void sortNames() {
     std::sort(
@@ -130,47 +148,130 @@ class Analyser {
   // ":" would otherwise keep one name per "<", their lengths adding up to the square of the run.
   static constexpr std::size_t kMaxNameLength = 255;
 
-  // Every "<" starts a candidate name running to the next ":" anywhere after it, so a "<" inside
-  // a value gives an extra, meaningless name; "<EOR>" gives none when no ":" follows.
-  void analyseRecord(std::string_view upper) {
-    std::size_t colon = 0;
-    std::size_t callTag = npos;
-    m_previousPlace = 0;
-    m_current.clear();
-    forEachByte(upper, '<', [&](std::size_t lt) {
-      if (colon <= lt) {
-        colon = lt + 1;
-        while (colon < upper.size() && upper[colon] != ':') ++colon;
-        if (colon == upper.size()) return false;
-      }
-      const std::string_view name = upper.substr(lt + 1, colon - lt - 1);
-      if (name.empty() || name.size() > kMaxNameLength) return true;
-      const std::size_t index = nameIndex(name);
-      if (m_current.size() < kRecentNames) m_current.push_back(index);
-      if (callTag == npos && index == m_callIndex) callTag = lt;
-      return true;
-    });
-    m_previous.swap(m_current);
-    // The first "<CALL:" is the first candidate named CALL.
-    if (callTag != npos) m_inventory.countCall(countedFieldValue(upper.substr(callTag), "CALL"));
+  // A line that holds a whole record and nothing else (the common layout) is analysed where it
+  // stands, without copying or upper-casing it: it has an end tag, no header end, and no "<"
+  // after the end tag (so no second record and no name in a trailing comment). Anything else
+  // goes the general way.
+  bool addRecordLine(std::string_view line) {
+    std::size_t eor = npos;
+    for (ByteScanner lt(line, '<'); lt.next();) {
+      if (eor != npos || isEndTag(line, lt.position(), 'H')) return false;
+      if (isEndTag(line, lt.position(), 'R')) eor = lt.position();
+    }
+    if (eor == npos) return false;
+    analyseRecord(line);
+    return true;
   }
 
-  // The place of the name in fieldNames, which gains it when it is new.
-  std::size_t nameIndex(std::string_view name) {
+  // Whether "<EO" letter ">" stands at `lt`, in any case.
+  static bool isEndTag(std::string_view text, std::size_t lt, char letter) {
+    return lt + 5 <= text.size() && upperAscii(text[lt + 1]) == 'E' &&
+           upperAscii(text[lt + 2]) == 'O' && upperAscii(text[lt + 3]) == letter &&
+           text[lt + 4] == '>';
+  }
+
+  // Every "<" starts a candidate name running to the next ":" anywhere after it, so a "<" inside
+  // a value gives an extra, meaningless name; "<EOR>" gives none when no ":" follows. Names are
+  // taken upper-cased, whatever the case of `text`.
+  void analyseRecord(std::string_view text) {
+    // Plain pointers: the name buffer is written byte by byte, and through a char anything may
+    // alias, so members would be read again on every byte.
+    const char* const begin = text.data();
+    const char* const end = begin + text.size();
+    const char* colon = begin;
+    std::size_t callTag = npos;
+    std::string_view call;
+    m_previousPlace = 0;
+    m_current.clear();
+    for (ByteScanner lt(text, '<'); lt.next();) {
+      const char* const start = begin + lt.position() + 1;
+      if (colon < start) {
+        colon = findColon(start, end);
+        if (colon == end) break;
+      }
+      const auto length = static_cast<std::size_t>(colon - start);
+      if (length == 0 || length > kMaxNameLength) continue;
+      const std::size_t index = nameIndex(start, length, end);
+      if (m_current.size() < kRecentNames) m_current.push_back(index);
+      if (callTag == npos && index == m_callIndex) {
+        // The first "<CALL:" is the first candidate named CALL. Its count is looked up after
+        // the names: its slot is fetched meanwhile.
+        callTag = lt.position();
+        call = countedValueAt(text, callTag + 6);
+        m_inventory.prefetchCall(call);
+      }
+    }
+    m_previous.swap(m_current);
+    if (callTag != npos) m_inventory.countCall(call);
+  }
+
+  // The first ':' from `from` on, or `end`. Names are short: one comparison of sixteen bytes
+  // finds most colons.
+  static const char* findColon(const char* from, const char* end) {
+#if defined(__SSE2__)
+    if (end - from >= 16) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+      const auto mask =
+          static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(':'))));
+      if (mask != 0) return from + __builtin_ctz(mask);
+      from += 16;
+    }
+#endif
+    while (from != end && *from != ':') ++from;
+    return from;
+  }
+
+  // The place in fieldNames of the name at `start` (any case), which fieldNames gains when it is
+  // new. `end` is where the text ends: bytes before it may be read past the name (nullptr: none).
+  std::size_t nameIndex(const char* start, std::size_t length, const char* end) {
     for (std::size_t ahead = 0; ahead < 2; ++ahead) {
       const std::size_t place = m_previousPlace + ahead;
-      if (place < m_previous.size() && sameBytes(m_inventory.fieldNames[m_previous[place]], name)) {
+      if (place < m_previous.size() && isName(m_previous[place], start, length, end)) {
         m_previousPlace = place + 1;
         return m_previous[place];
       }
     }
-    const auto found = m_seen.find(name);
+    char* const name = m_name.data();
+    for (std::size_t k = 0; k < length; ++k) name[k] = upperAscii(start[k]);
+    const std::string_view upper(name, length);
+    const auto found = m_seen.find(upper);
     if (found != m_seen.end()) return found->second;
     const std::size_t index = m_inventory.fieldNames.size();
-    m_inventory.fieldNames.emplace_back(name);
+    m_inventory.fieldNames.emplace_back(upper);
     m_seen.emplace(m_inventory.fieldNames.back(), index);
-    if (name == "CALL") m_callIndex = index;
+    m_nameWords.push_back(wordsOf(upper));
+    if (upper == "CALL") m_callIndex = index;
     return index;
+  }
+
+  // The first sixteen bytes of a name, zero-padded, as two words.
+  using NameWords = std::array<std::uint64_t, 2>;
+  static NameWords wordsOf(std::string_view upperName) {
+    char padded[16] = {};
+    std::memcpy(padded, upperName.data(), std::min<std::size_t>(upperName.size(), 16));
+    return {loadWord(padded), loadWord(padded + 8)};
+  }
+
+  // Whether the name at `start` is fieldNames[index], letter case ignored: for a name of up to
+  // sixteen bytes two words are compared instead of the bytes one by one.
+  bool isName(std::size_t index, const char* start, std::size_t length, const char* end) const {
+    const std::string& known = m_inventory.fieldNames[index];
+    if (known.size() != length) return false;
+    if constexpr (std::endian::native == std::endian::little) {
+      if (length <= 16 && end != nullptr && end - start >= 16) {
+        const NameWords& words = m_nameWords[index];
+        const std::uint64_t firstMask = length >= 8 ? ~0ull : (1ull << (8 * length)) - 1;
+        const std::uint64_t secondMask = length <= 8    ? 0
+                                         : length == 16 ? ~0ull
+                                                        : (1ull << (8 * (length - 8))) - 1;
+        return (upperWord(loadWord(start)) & firstMask) == words[0] &&
+               (upperWord(loadWord(start + 8)) & secondMask) == words[1];
+      }
+    }
+    for (std::size_t k = 0; k < length; ++k) {
+      if (upperAscii(start[k]) != known[k]) return false;
+    }
+    return true;
   }
 
   struct Hash {
@@ -188,6 +289,100 @@ class Analyser {
   std::size_t m_callIndex = kNoName;
   std::string m_record;
   std::size_t m_start = 0;
+  std::array<char, kMaxNameLength> m_name;  // the name being looked up, upper-cased
+  std::vector<NameWords> m_nameWords;       // wordsOf each of fieldNames
+};
+
+// Files smaller than this are read by one thread: starting another costs more than it saves.
+constexpr std::uint64_t kSplitFileSize = std::uint64_t{32} << 20;
+constexpr std::size_t kSplitWindow = std::size_t{1} << 20;
+
+// Where a second reader can take over from the first: the start of a line that follows a line
+// holding "<EOR>" and no "<" after it, near the middle of the file. After such a line no record
+// is pending, whatever came before, so both halves can be analysed on their own. 0: no such
+// place near the middle (for instance a log on one line).
+std::uint64_t findSplitPoint(const std::string& path, std::uint64_t size) {
+  if (size < kSplitFileSize || std::thread::hardware_concurrency() < 2) return 0;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return 0;
+  std::string window(kSplitWindow, '\0');
+  const std::uint64_t windowStart = size / 2;
+  const ssize_t got = ::pread(fd, window.data(), window.size(), static_cast<off_t>(windowStart));
+  ::close(fd);
+  if (got <= 0) return 0;
+  window.resize(static_cast<std::size_t>(got));
+  const std::string_view text = window;
+
+  // Every CR and every LF ends a line; the first whole line starts after the first of them.
+  const auto lineEndAfter = [&](std::size_t from) { return text.find_first_of("\r\n", from); };
+  std::size_t end = lineEndAfter(0);
+  while (end != npos) {
+    const std::size_t start =
+        end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
+    end = lineEndAfter(start);
+    if (end == npos || end + 1 >= text.size()) return 0;
+    const std::string_view line = text.substr(start, end - start);
+    const std::size_t eor = findNoCase(line, "<EOR>");
+    if (eor == npos || line.find('<', eor + 1) != npos) continue;
+    const std::size_t next = end + (text[end] == '\r' && text[end + 1] == '\n' ? 2 : 1);
+    return windowStart + next;
+  }
+  return 0;
+}
+
+// The second half of a large file, analysed by a thread of its own.
+class SecondPart {
+ public:
+  SecondPart(const std::string& path, std::uint64_t begin, const StopFlag& stopRequested)
+      : m_path(path),
+        m_begin(begin),
+        m_stopRequested(stopRequested),
+        m_thread([this](const std::stop_token& stop) { run(stop); }) {}
+
+  bool finished() const { return m_finished.load(std::memory_order_acquire); }
+  void wait() { m_thread.join(); }
+  // Stops the reading early; what was gathered stays.
+  void cancel() {
+    m_thread.request_stop();
+    m_thread.join();
+  }
+  std::int64_t linesRead() const { return m_lines.load(std::memory_order_relaxed); }
+  // Valid once the thread has ended.
+  const SourceInventory& inventory() const { return m_inventory; }
+  bool complete() const { return m_complete; }
+
+ private:
+  void run(const std::stop_token& stop) {
+    Analyser analyser(m_inventory);
+    LineReader reader;
+    if (!reader.open(m_path, m_begin, std::numeric_limits<std::uint64_t>::max())) {
+      std::string_view line;
+      std::int64_t lines = 0;
+      bool stopped = false;
+      while (reader.next(line)) {
+        analyser.addLine(line);
+        if ((++lines & 1023) == 0) m_lines.store(lines, std::memory_order_relaxed);
+        if (stop.stop_requested() || m_stopRequested) {
+          stopped = true;
+          break;
+        }
+      }
+      m_lines.store(lines, std::memory_order_relaxed);
+      // A failed reading is done again by the first thread, so that its message names the
+      // right line.
+      m_complete = !stopped && reader.error().empty();
+    }
+    m_finished.store(true, std::memory_order_release);
+  }
+
+  std::string m_path;
+  std::uint64_t m_begin;
+  const StopFlag& m_stopRequested;
+  SourceInventory m_inventory;
+  bool m_complete = false;
+  std::atomic<std::int64_t> m_lines{0};
+  std::atomic<bool> m_finished{false};
+  std::jthread m_thread;  // last: it starts when everything it uses exists, and joins first
 };
 
 }  // namespace
@@ -212,8 +407,11 @@ AnalysisOutcome analyseSourceFile(
     frontEnd.processEvents();
   };
 
+  const std::uint64_t split = findSplitPoint(path, fileSize(path));
   LineReader reader;
-  if (auto error = reader.open(path)) return fail(*error);
+  if (auto error =
+          reader.open(path, 0, split == 0 ? std::numeric_limits<std::uint64_t>::max() : split))
+    return fail(*error);
   stopRequested = false;
   frontEnd.setAnalysisBannerVisible(true);
   frontEnd.processEvents();
@@ -229,20 +427,62 @@ AnalysisOutcome analyseSourceFile(
   frontEnd.setProgressVisible(true);
 
   Analyser analyser(inventory);
+  std::optional<SecondPart> second;
+  if (split != 0) second.emplace(path, split, stopRequested);
+  const auto secondLines = [&] { return second ? second->linesRead() : 0; };
+  const auto stopped = [&] {
+    if (second) {
+      second->cancel();
+      inventory.addCalls(second->inventory());  // the call lists stay as gathered
+    }
+    inventory.fieldNames.clear();
+    reader.close();
+    hideProgress();
+    return AnalysisOutcome::Stopped;
+  };
+
   std::int64_t position = 0;
   std::string_view line;
-  while (reader.next(line)) {
-    frontEnd.setProgressPosition(++position);
-    frontEnd.processEvents();
-    analyser.addLine(line);
-    if (stopRequested) {
-      inventory.fieldNames.clear();
-      reader.close();
-      hideProgress();
-      return AnalysisOutcome::Stopped;
+  bool readingSecondPart = false;
+  while (true) {
+    while (reader.next(line)) {
+      frontEnd.setProgressPosition(++position + secondLines());
+      frontEnd.processEvents();
+      analyser.addLine(line);
+      if (stopRequested) return stopped();
     }
+    if (!reader.error().empty()) {
+      second.reset();
+      return fail(reader.error());
+    }
+    if (!second || readingSecondPart) break;
+    // A character 26 in the first part ends the text there: the second part is not read.
+    if (reader.endedByEndOfText()) {
+      second->cancel();
+      break;
+    }
+    while (frontEnd.showsProgress() && !second->finished()) {
+      frontEnd.setProgressPosition(position + secondLines());
+      frontEnd.processEvents();
+      if (stopRequested) return stopped();
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    second->wait();
+    if (second->complete()) {
+      analyser.takeNames(second->inventory().fieldNames);
+      inventory.addCalls(second->inventory());
+      inventory.headerFound = inventory.headerFound || second->inventory().headerFound;
+      break;
+    }
+    if (stopRequested) return stopped();
+    // The second part failed: read it here, so that a message names the line as counted from
+    // the start of the file.
+    second.reset();
+    if (auto error = reader.open(path, split, std::numeric_limits<std::uint64_t>::max()))
+      return fail(*error);
+    reader.setLinesBefore(position);
+    readingSecondPart = true;
   }
-  if (!reader.error().empty()) return fail(reader.error());
   reader.close();
   analyser.sortNames();
 

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "lists/folded_table.h"
 
 namespace logsieve::adif {
 
@@ -21,26 +22,15 @@ struct SourceInventory {
   // One more record with this call: the call moves up from list n to list n + 1, and stays in
   // list 11 once there. An empty call is never found afterwards, so it is not kept.
   void countCall(std::string_view call);
-  void clearCalls();
+  // Starts fetching what countCall(call) will touch, so that the memory access overlaps other
+  // work: a log with many calls keeps them in more memory than the caches hold.
+  void prefetchCall(std::string_view call) const { m_calls.prefetch(call); }
+  void clearCalls() { m_calls.clear(); }
+  // Adds the calls counted in `other` (another part of the same file) to these.
+  void addCalls(const SourceInventory& other);
 
  private:
-  // An open-addressed table counted once per record of logs with millions of QSOs: the calls
-  // lie upper-cased one after another in m_callText, so a look-up touches one slot and one
-  // key, and counting allocates nothing but the growth of the two arrays.
-  struct CallSlot {
-    std::uint64_t hash = 0;
-    std::size_t offset = 0;  // of the call in m_callText
-    std::size_t length = 0;  // 0: a free slot (an empty call is never kept)
-    std::uint8_t count = 0;  // saturates at 11, the number of the last list
-  };
-  // The slot holding the call, or the free slot where it belongs.
-  std::size_t findSlot(std::string_view upperCall, std::uint64_t hash) const;
-  void grow();
-
-  std::vector<CallSlot> m_callSlots;  // a power of two in size, or empty
-  std::size_t m_callCount = 0;
-  std::string m_callText;
-  std::string m_key;  // the call being counted, upper-cased
+  lists::FoldedTable m_calls;  // the count saturates at 11, the number of the last list
 };
 
 }  // namespace logsieve::adif

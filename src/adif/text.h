@@ -2,6 +2,8 @@
 // Byte-string helpers shared by every reader: ASCII case folding and the trim rule.
 #pragma once
 
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -13,10 +15,30 @@ namespace logsieve::adif {
 
 // Only a..z change case; every other byte is left as it is.
 inline char upperAscii(char c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+  // Without a branch: letter case varies from record to record, so a branch mispredicts.
+  const auto byte = static_cast<unsigned char>(c);
+  return static_cast<char>(byte ^ ((static_cast<unsigned char>(byte - 'a') < 26u) << 5));
 }
 inline char lowerAscii(char c) {
   return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
+}
+
+// Eight bytes upper-cased at once: a..z lose their 0x20 bit, every other byte stays.
+inline std::uint64_t upperWord(std::uint64_t word) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+  constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
+  const std::uint64_t low7 = word & ~kHighBits;
+  const std::uint64_t fromA = low7 + kOnes * (0x80 - 'a');      // high bit set from 'a' on
+  const std::uint64_t pastZ = low7 + kOnes * (0x80 - 'z' - 1);  // high bit set after 'z'
+  const std::uint64_t lower = fromA & ~pastZ & ~word & kHighBits;
+  return word ^ (lower >> 2);
+}
+
+// Eight bytes from `p` as a word (byte k in bits 8k..8k+7 on a little-endian machine).
+inline std::uint64_t loadWord(const char* p) {
+  std::uint64_t word;
+  std::memcpy(&word, p, sizeof word);
+  return word;
 }
 
 std::string toUpper(std::string_view text);
@@ -32,28 +54,51 @@ std::size_t findNoCase(std::string_view text, std::string_view upperNeedle, std:
 
 bool equalsNoCase(std::string_view a, std::string_view b);
 
-// Calls visit(i) for every position i of the byte `c` in `text`, in order, until visit returns
-// false. Faster than a memchr per hit where the byte is frequent, as '<' is in a record.
-template <typename Visit>
-void forEachByte(std::string_view text, char c, Visit visit) {
-  const char* const base = text.data();
-  const std::size_t size = text.size();
-  std::size_t i = 0;
+// The positions of one byte in a text, in order: sixteen bytes are compared at a time and only
+// the hits visited, which beats a memchr per hit where the byte is frequent, as '<' is in a
+// record. Written as a loop, not a callback, so the caller's loop keeps its state in registers.
+//   for (ByteScanner lt(text, '<'); lt.next();) use(lt.position());
+class ByteScanner {
+ public:
+  ByteScanner(std::string_view text, char c) : m_base(text.data()), m_size(text.size()), m_c(c) {}
+
+  bool next() {
+    while (m_mask == 0) {
+      if (m_block >= m_size) return false;
+      loadBlock();
+    }
+    m_position = m_block - kBlock + static_cast<std::size_t>(__builtin_ctz(m_mask));
+    m_mask &= m_mask - 1;
+    return true;
+  }
+  std::size_t position() const { return m_position; }
+
+ private:
+  static constexpr std::size_t kBlock = 16;
+
+  void loadBlock() {
+    const std::size_t at = m_block;
+    m_block += kBlock;
 #if defined(__SSE2__)
-  const __m128i wanted = _mm_set1_epi8(c);
-  for (; i + 16 <= size; i += 16) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + i));
-    auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, wanted)));
-    while (mask != 0) {
-      if (!visit(i + static_cast<std::size_t>(__builtin_ctz(mask)))) return;
-      mask &= mask - 1;
+    if (m_block <= m_size) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m_base + at));
+      m_mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(m_c))));
+      return;
+    }
+#endif
+    const std::size_t stop = m_block < m_size ? m_block : m_size;
+    for (std::size_t i = at; i < stop; ++i) {
+      if (m_base[i] == m_c) m_mask |= 1u << (i - at);
     }
   }
-#endif
-  for (; i < size; ++i) {
-    if (base[i] == c && !visit(i)) return;
-  }
-}
+
+  const char* m_base;
+  std::size_t m_size;
+  char m_c;
+  std::size_t m_block = 0;  // where the next block starts
+  unsigned m_mask = 0;      // the hits of the current block not yet given
+  std::size_t m_position = 0;
+};
 
 bool isDigit(char c);
 bool allDigits(std::string_view text);

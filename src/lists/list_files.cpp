@@ -27,7 +27,8 @@ std::string joinPath(const std::string& folder, const std::string& name) {
 }
 
 std::string findIgnoringCase(const std::string& folder, const std::string& fileName) {
-  std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.empty() ? "." : folder.c_str()), ::closedir);
+  std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.empty() ? "." : folder.c_str()),
+                                          ::closedir);
   if (!dir) return {};
   while (const dirent* entry = ::readdir(dir.get())) {
     if (adif::equalsNoCase(entry->d_name, fileName)) return joinPath(folder, entry->d_name);
@@ -46,7 +47,9 @@ std::string executableDirectory() {
   return slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
 }
 
-std::vector<std::string> defaultListFolders() { return {executableDirectory(), LOGSIEVE_DATA_DIR}; }
+std::vector<std::string> defaultListFolders() {
+  return {executableDirectory(), LOGSIEVE_DATA_DIR};
+}
 
 std::string locateListFile(const std::vector<std::string>& folders, const std::string& fileName) {
   for (const std::string& folder : folders) {

@@ -19,15 +19,14 @@ bool FoldedEqual::operator()(std::string_view a, std::string_view b) const noexc
 }
 
 bool NameSet::contains(std::string_view name) const {
-  return !name.empty() && m_names.find(name) != m_names.end();
+  return m_names.find(name) != nullptr;
 }
 
 bool NameSet::insert(std::string_view name) {
   if (name.empty()) return true;
-  // Most values of a long log are repeats: look first, so only a new name costs a string.
-  if (m_names.find(name) != m_names.end()) return false;
-  m_names.emplace(name);
-  return true;
+  bool added = false;
+  m_names.insert(name, added);
+  return added;
 }
 
 }  // namespace logsieve::lists

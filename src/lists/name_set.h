@@ -3,7 +3,8 @@
 
 #include <string>
 #include <string_view>
-#include <unordered_set>
+
+#include "lists/folded_table.h"
 
 namespace logsieve::lists {
 
@@ -28,9 +29,10 @@ class NameSet {
   bool insert(std::string_view name);
   void clear() { m_names.clear(); }
   std::size_t size() const { return m_names.size(); }
+  void prefetch(std::string_view name) const { m_names.prefetch(name); }
 
  private:
-  std::unordered_set<std::string, FoldedHash, FoldedEqual> m_names;
+  FoldedTable m_names;
 };
 
 }  // namespace logsieve::lists

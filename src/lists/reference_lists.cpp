@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "lists/reference_lists.h"
 
-#include <algorithm>
 #include <sys/stat.h>
+#include <algorithm>
 
 #include "adif/line_reader.h"
 #include "adif/text.h"
@@ -48,7 +48,8 @@ ListLoad readEntries(const std::string& path, const char* missingText) {
 void insertByName(std::vector<std::string>& byName, std::string entry) {
   const std::string_view key = countryNameKey(entry);
   auto position = byName.end();
-  for (auto it = byName.begin() + std::min<std::ptrdiff_t>(2, byName.size()); it != byName.end(); ++it) {
+  for (auto it = byName.begin() + std::min<std::ptrdiff_t>(2, byName.size()); it != byName.end();
+       ++it) {
     if (countryNameKey(*it) > key) {  // string_view compares bytes as unsigned
       position = it;
       break;
@@ -59,12 +60,15 @@ void insertByName(std::vector<std::string>& byName, std::string entry) {
 
 }  // namespace
 
-ListLoad loadBandList(const std::string& path) { return readEntries(path, kMissingBandFileText); }
+ListLoad loadBandList(const std::string& path) {
+  return readEntries(path, kMissingBandFileText);
+}
 
 ListLoad loadModeList(const std::string& path) {
   ListLoad load = readEntries(path, kMissingModeFileText);
-  std::stable_sort(load.entries.begin(), load.entries.end(),
-                   [](const std::string& a, const std::string& b) { return lessIgnoringCase(a, b); });
+  std::stable_sort(
+      load.entries.begin(), load.entries.end(),
+      [](const std::string& a, const std::string& b) { return lessIgnoringCase(a, b); });
   return load;
 }
 
