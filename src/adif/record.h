@@ -35,16 +35,21 @@ struct Record {
   // Position of the '<' of the first "<" NAME ":" in `upper`, or npos. The tags are indexed on
   // the first call, so the many fields read from one record cost one pass over it.
   std::size_t findTag(std::string_view name) const {
-    if (!m_indexed || m_indexedData != upper.data() || m_indexedSize != upper.size()) {
-      m_index.build(upper);
-      m_indexed = true;
-      m_indexedData = upper.data();
-      m_indexedSize = upper.size();
-    }
+    if (!isIndexed()) buildIndex();
     return m_index.find(upper, name);
   }
 
  private:
+  bool isIndexed() const {
+    return m_indexed && m_indexedData == upper.data() && m_indexedSize == upper.size();
+  }
+  void buildIndex() const {
+    m_index.build(upper);
+    m_indexed = true;
+    m_indexedData = upper.data();
+    m_indexedSize = upper.size();
+  }
+
   // A cache of the text, so filled in by const readers.
   mutable TagIndex m_index;
   mutable bool m_indexed = false;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "adif/line_reader.h"
+#include "adif/record_reader.h"
 #include "adif/output_file.h"
 #include "adif/output_paths.h"
 #include "adif/record.h"
@@ -25,14 +26,8 @@ inline constexpr const char* kAuthorNotice = "  - Logsieve, an ADIF log filter";
 
 enum class Output { Filtered, Unfiltered };
 
-// A record (or a header) gathered over more lines than this ends the reading with an error
-// rather than growing memory without bound: a NOTES length far beyond its text, or a file that
-// never has an end-of-record tag.
-inline constexpr std::size_t kMaxRecordLength = std::size_t{64} << 20;
-
-// Turns the source into records line by line and writes the two outputs. It does not parse
-// tags to find a record: a record is every line read since the last one ended, up to the line
-// holding "<eor>" (in any case). The header is copied to both outputs with a comment line.
+// Turns the source into records (through a RecordReader) and writes the two outputs. The header
+// is copied to both outputs with a comment line.
 class RecordStream {
  public:
   enum class Step { Line, End, Failed };
@@ -52,13 +47,13 @@ class RecordStream {
 
   // Reads one line (and the continuation lines of a multi-line NOTES value it starts).
   Step readLine();
-  bool recordComplete() const { return m_complete; }
+  bool recordComplete() const { return m_reader.recordComplete(); }
   // The complete record; valid until finishRecord.
-  const Record& record();
+  const Record& record() { return m_reader.record(); }
   // Empties the current record, or starts the next one from what followed the end tag on its
   // line when that holds another field; that record may itself be complete at once. Called for
   // every complete record before the next readLine.
-  void finishRecord();
+  void finishRecord() { m_reader.finishRecord(); }
 
   // Writes the record as one line, "@@" turned back into line breaks.
   bool writeRecord(Output output, std::string_view text);
@@ -69,36 +64,19 @@ class RecordStream {
   const OutputPaths& paths() const { return m_paths; }
 
  private:
-  bool appendNotesContinuation(std::string_view line, std::size_t notesTag,
-                               std::string_view& lastLine, bool& continued);
-  bool handleHeaderLine(std::string_view line);
-  bool failTooLong();
-  bool writeHeader();
-  void checkComplete(bool continued, std::size_t eor);
+  bool writeHeader(const std::vector<std::string>& headerLines);
   bool writeLine(Output output, std::string_view text);
   OutputFile& file(Output output) { return output == Output::Filtered ? m_filtered : m_unfiltered; }
   bool fail(std::string message);
 
   std::string m_sourcePath;
   OutputPaths m_paths;
-  LineReader m_reader;
   OutputFile m_filtered;
   OutputFile m_unfiltered;
   std::int64_t m_lineCount = 0;
   std::size_t m_maxLineLength = kMaxLineLength;
   std::size_t m_maxRecordLength = kMaxRecordLength;
-  bool m_inHeader = true;
-  std::vector<std::string> m_headerBuffer;
-  std::size_t m_headerLength = 0;
-  std::string m_current;
-  std::size_t m_begin = 0;  // where the current record starts in m_current (after records taken)
-  std::int64_t m_recordLine = 0;  // the line on which the current record began
-  std::size_t m_searchFrom = 0;   // "<eor>" cannot stand before the text last appended
-  bool m_complete = false;
-  std::size_t m_recordEnd = 0;  // the record's length within m_current
-  bool m_hasRest = false;       // another record starts after the end tag on its line
-  bool m_recordTaken = false;   // m_record holds the complete record (m_current may not)
-  Record m_record;
+  RecordReader m_reader;
   std::string m_error;
 };
 

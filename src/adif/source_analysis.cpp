@@ -186,7 +186,7 @@ class Analyser {
     for (ByteScanner lt(text, '<'); lt.next();) {
       const char* const start = begin + lt.position() + 1;
       if (colon < start) {
-        colon = findColon(start, end);
+        colon = findNear(start, end, ':');
         if (colon == end) break;
       }
       const auto length = static_cast<std::size_t>(colon - start);
@@ -203,22 +203,6 @@ class Analyser {
     }
     m_previous.swap(m_current);
     if (callTag != npos) m_inventory.countCall(call);
-  }
-
-  // The first ':' from `from` on, or `end`. Names are short: one comparison of sixteen bytes
-  // finds most colons.
-  static const char* findColon(const char* from, const char* end) {
-#if defined(__SSE2__)
-    if (end - from >= 16) {
-      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
-      const auto mask =
-          static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(':'))));
-      if (mask != 0) return from + __builtin_ctz(mask);
-      from += 16;
-    }
-#endif
-    while (from != end && *from != ':') ++from;
-    return from;
   }
 
   // The place in fieldNames of the name at `start` (any case), which fieldNames gains when it is

@@ -4,13 +4,10 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
-#include <iterator>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "adif/field_readers.h"
+#include "adif/text.h"
 
 namespace logsieve::adif {
 namespace {
@@ -42,62 +39,22 @@ void TagIndex::build(std::string_view upperRecord) {
   m_entries.clear();
   m_complete = true;
   const char* const base = upperRecord.data();
-  const std::size_t size = upperRecord.size();
-  // Every '<' waits for the next ':'; one pass hands the colon to all '<' before it.
-  std::size_t pending[64];
-  std::size_t pendingCount = 0;
-  std::size_t knownColon = 0;  // a ':' found ahead for a full `pending`, while > the position
-  bool stop = false;
-  const auto flushTo = [&](std::size_t colon) {
-    if (m_entries.size() + pendingCount > kMaxEntries) {
+  const char* const end = base + upperRecord.size();
+  // Every '<' takes the next ':' after it; several '<' before one ':' share it.
+  const char* colon = base;
+  for (ByteScanner lt(upperRecord, '<'); lt.next();) {
+    const char* const name = base + lt.position() + 1;
+    if (colon < name) {
+      colon = findNear(name, end, ':');
+      if (colon == end) return;  // no '<' from here on has a ':' after it
+    }
+    if (m_entries.size() == kMaxEntries) {
       m_complete = false;  // no real record has this many tags: find() searches the text
-      stop = true;
       return;
     }
-    for (std::size_t k = 0; k < pendingCount; ++k) {
-      const std::size_t lt = pending[k];
-      m_entries.push_back({headAt(base, size, lt + 1, colon - lt - 1), lt, colon - lt - 1});
-    }
-    pendingCount = 0;
-  };
-  const auto onByte = [&](std::size_t i) {
-    if (base[i] == '<') {
-      if (pendingCount == std::size(pending)) {
-        // Very many '<' without a ':' between them: hand them the next colon now.
-        if (knownColon <= i) {
-          const void* found = std::memchr(base + i, ':', size - i);
-          if (found == nullptr) {  // no '<' from here on has a ':' after it
-            stop = true;
-            return;
-          }
-          knownColon = static_cast<std::size_t>(static_cast<const char*>(found) - base);
-        }
-        flushTo(knownColon);
-        if (stop) return;
-      }
-      pending[pendingCount++] = i;
-    } else if (pendingCount > 0) {
-      flushTo(i);
-    }
-  };
-  std::size_t i = 0;
-#if defined(__SSE2__)
-  // Sixteen bytes at a time: a mask of the '<' and ':' among them, then only those are visited.
-  const __m128i lessThan = _mm_set1_epi8('<');
-  const __m128i colon = _mm_set1_epi8(':');
-  for (; i + 16 <= size; i += 16) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + i));
-    auto mask = static_cast<unsigned>(_mm_movemask_epi8(
-        _mm_or_si128(_mm_cmpeq_epi8(bytes, lessThan), _mm_cmpeq_epi8(bytes, colon))));
-    while (mask != 0 && !stop) {
-      onByte(i + static_cast<std::size_t>(__builtin_ctz(mask)));
-      mask &= mask - 1;
-    }
-    if (stop) return;
-  }
-#endif
-  for (; i < size && !stop; ++i) {
-    if (base[i] == '<' || base[i] == ':') onByte(i);
+    const auto length = static_cast<std::size_t>(colon - name);
+    m_entries.push_back(
+        {headAt(base, upperRecord.size(), lt.position() + 1, length), lt.position(), length});
   }
 }
 

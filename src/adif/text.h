@@ -100,6 +100,22 @@ class ByteScanner {
   std::size_t m_position = 0;
 };
 
+// The first `c` from `from` on, or `end`. For a byte expected close by, as the ':' after a field
+// name: one comparison of sixteen bytes finds most, a memchr the rest.
+inline const char* findNear(const char* from, const char* end, char c) {
+#if defined(__SSE2__)
+  if (end - from >= 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+    const auto mask =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(c))));
+    if (mask != 0) return from + __builtin_ctz(mask);
+    from += 16;
+  }
+#endif
+  const void* hit = std::memchr(from, c, static_cast<std::size_t>(end - from));
+  return hit == nullptr ? end : static_cast<const char*>(hit);
+}
+
 bool isDigit(char c);
 bool allDigits(std::string_view text);
 

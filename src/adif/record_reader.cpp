@@ -1,0 +1,255 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "adif/record_reader.h"
+
+#include <cstring>
+#include <limits>
+
+#include "adif/text.h"
+
+namespace logsieve::adif {
+namespace {
+
+// Saturating: the length only bounds how many continuation lines are read.
+std::size_t parseDigits(std::string_view digits) {
+  std::size_t value = 0;
+  for (char c : digits) {
+    if (value > std::numeric_limits<std::size_t>::max() / 16)
+      return std::numeric_limits<std::size_t>::max();
+    value = value * 10 + static_cast<std::size_t>(c - '0');
+  }
+  return value;
+}
+
+// Whether the text holds a field tag: "<", a name, ":" and a digit.
+bool holdsFieldTag(std::string_view text) {
+  for (std::size_t lt = text.find('<'); lt != std::string_view::npos; lt = text.find('<', lt + 1)) {
+    std::size_t i = lt + 1;
+    while (i < text.size() && text[i] != ':' && text[i] != '<' && text[i] != '>') ++i;
+    if (i > lt + 1 && i + 1 < text.size() && text[i] == ':' && isDigit(text[i + 1])) return true;
+  }
+  return false;
+}
+
+// Whether the upper-case `tag` stands in `text` at `pos`, letters compared without regard to case.
+bool tagAt(std::string_view text, std::size_t pos, std::string_view tag) {
+  if (text.size() - pos < tag.size()) return false;
+  for (std::size_t k = 1; k < tag.size(); ++k) {
+    if (upperAscii(text[pos + k]) != tag[k]) return false;
+  }
+  return true;
+}
+
+struct LineTags {
+  std::size_t notes = std::string_view::npos;  // the first "<NOTES:"
+  std::size_t eor = std::string_view::npos;    // the first "<EOR>"
+};
+
+// Both tags the stream looks for on every line, found in one pass over its '<'s.
+LineTags findLineTags(std::string_view line) {
+  LineTags tags;
+  for (ByteScanner lt(line, '<'); lt.next();) {
+    const std::size_t i = lt.position();
+    if (tags.eor == std::string_view::npos && tagAt(line, i, "<EOR>")) {
+      tags.eor = i;
+    } else if (tags.notes == std::string_view::npos && tagAt(line, i, "<NOTES:")) {
+      tags.notes = i;
+    }
+    if (tags.eor != std::string_view::npos && tags.notes != std::string_view::npos) break;
+  }
+  return tags;
+}
+
+}  // namespace
+
+std::optional<std::string> RecordReader::open(const std::string& sourcePath) {
+  m_sourcePath = sourcePath;
+  m_error.clear();
+  m_inHeader = true;
+  m_headerEnded = false;
+  m_headerBuffer.clear();
+  m_headerLength = 0;
+  m_current.clear();
+  m_begin = 0;
+  m_recordLine = 0;
+  m_searchFrom = 0;
+  m_complete = false;
+  m_hasRest = false;
+  m_recordTaken = false;
+  if (auto error = m_reader.open(sourcePath)) return error;
+  m_reader.setMaxLineLength(m_maxLineLength);
+  return std::nullopt;
+}
+
+RecordReader::Step RecordReader::readLine() {
+  if (m_headerEnded) {
+    m_headerEnded = false;
+    m_headerBuffer.clear();
+    m_headerBuffer.shrink_to_fit();
+  }
+  std::string_view raw;
+  if (!m_reader.next(raw)) {
+    if (m_reader.error().empty()) return Step::End;
+    fail("Cannot read " + m_sourcePath + ": " + m_reader.error());
+    return Step::Failed;
+  }
+  const std::string_view line = trim(raw);
+  if (m_begin > 0) {  // drop the records already taken from the last line, once per line
+    m_current.erase(0, m_begin);
+    m_begin = 0;
+  }
+  if (m_current.empty()) m_recordLine = m_reader.lineNumber();
+  m_searchFrom = m_current.size();
+  m_current += ' ';
+  m_current += line;
+
+  const LineTags tags = findLineTags(line);
+  std::string_view lastLine = line;
+  bool continued = false;
+  if (tags.notes != std::string_view::npos &&
+      !appendNotesContinuation(line, tags.notes, lastLine, continued)) {
+    return Step::Failed;
+  }
+  if (m_current.size() - m_begin > m_maxRecordLength) {
+    failTooLong();
+    return Step::Failed;
+  }
+  if (m_inHeader) {
+    if (!handleHeaderLine(lastLine)) return Step::Failed;
+    if (!m_inHeader) {  // the header's text never takes part in filtering
+      checkComplete(false, std::string::npos);
+      return Step::Line;
+    }
+  }
+  // Text read as NOTES continuation is searched whole: a tag may run across its line breaks.
+  if (continued) {
+    checkComplete(true, findNoCase(m_current, "<EOR>", m_searchFrom));
+  } else {
+    checkComplete(false, tags.eor == std::string_view::npos ? std::string::npos
+                                                            : m_searchFrom + 1 + tags.eor);
+  }
+  return Step::Line;
+}
+
+// A NOTES value that does not end on its line goes on in the following raw lines; each of them
+// is appended untrimmed and followed by "@@", which stands for the line break it replaces.
+bool RecordReader::appendNotesContinuation(std::string_view line, std::size_t notesTag,
+                                           std::string_view& lastLine, bool& continued) {
+  const std::size_t digitsStart = notesTag + 7;
+  std::size_t digitsEnd = digitsStart;
+  while (digitsEnd < line.size() && isDigit(line[digitsEnd])) ++digitsEnd;
+  if (digitsEnd == digitsStart) return true;  // no length: complete on its line
+  const std::size_t length = parseDigits(line.substr(digitsStart, digitsEnd - digitsStart));
+
+  std::size_t valueStart = digitsEnd + 1;
+  if (digitsEnd < line.size() && line[digitsEnd] == ':') {  // a data type runs to the '>'
+    const auto gt = line.find('>', digitsEnd);
+    valueStart = gt == std::string_view::npos ? line.size() : gt + 1;
+  }
+  valueStart = std::min(valueStart, line.size());
+  std::size_t valueSoFar = std::min(line.size() - valueStart, length);
+  if (valueSoFar == length) return true;
+
+  m_current += "@@";
+  valueSoFar += 2;
+  std::string_view raw;
+  do {
+    if (!m_reader.next(raw)) {
+      if (m_reader.error().empty()) return true;
+      return fail("Cannot read " + m_sourcePath + ": " + m_reader.error());
+    }
+    m_current += raw;
+    m_current += "@@";
+    valueSoFar += raw.size() + 2;
+    lastLine = raw;
+    continued = true;
+    if (m_current.size() - m_begin > m_maxRecordLength) return failTooLong();
+  } while (valueSoFar < length);
+  return true;
+}
+
+bool RecordReader::failTooLong() {
+  constexpr std::size_t kMiB = std::size_t{1} << 20;
+  const std::string limit = m_maxRecordLength % kMiB == 0
+                                ? std::to_string(m_maxRecordLength / kMiB) + " MiB"
+                                : std::to_string(m_maxRecordLength) + " bytes";
+  if (m_inHeader) {  // what has been gathered so far belongs to the header
+    return fail("Cannot read " + m_sourcePath + ": the header is longer than " + limit +
+                " (no <EOH> up to line " + std::to_string(m_reader.lineNumber()) + ")");
+  }
+  return fail("Cannot read " + m_sourcePath + ": the record that begins on line " +
+              std::to_string(m_recordLine) + " is longer than " + limit + " (no <EOR> up to line " +
+              std::to_string(m_reader.lineNumber()) + ")");
+}
+
+bool RecordReader::handleHeaderLine(std::string_view line) {
+  m_headerBuffer.emplace_back(line);
+  m_headerLength += line.size();
+  if (!containsNoCase(line, "<EOH>")) {
+    if (m_headerLength > m_maxRecordLength) return failTooLong();
+    return true;
+  }
+  m_inHeader = false;
+  m_headerEnded = true;  // the stream writes the header out
+  m_current.clear();
+  m_begin = 0;
+  m_searchFrom = 0;
+  return true;
+}
+
+// Several records on one line (as some loggers append them): when what follows the first end tag
+// holds another field and no NOTES continuation was read, the record ends at that tag.
+void RecordReader::checkComplete(bool continued, std::size_t eor) {
+  m_complete = eor != std::string::npos;
+  m_hasRest = false;
+  m_recordTaken = false;
+  m_recordEnd = m_current.size();
+  if (!m_complete || continued) return;
+  const std::string_view rest = std::string_view(m_current).substr(eor + 5);
+  if (holdsFieldTag(rest)) {
+    m_recordEnd = eor + 5;
+    m_hasRest = true;
+  }
+}
+
+Record& RecordReader::record() {
+  if (!m_recordTaken) {
+    if (m_hasRest) {
+      m_record.assign(std::string_view(m_current).substr(m_begin, m_recordEnd - m_begin));
+    } else if (m_begin > 0) {
+      m_record.assign(std::string_view(m_current).substr(m_begin));
+    } else {
+      m_record.swapIn(m_current);  // the whole gathered text is the record: no copy
+    }
+    m_recordTaken = true;
+  }
+  return m_record;
+}
+
+void RecordReader::finishRecord() {
+  m_recordTaken = false;
+  if (!m_hasRest) {
+    m_current.clear();
+    m_begin = 0;
+    m_searchFrom = 0;
+    m_complete = false;
+    return;
+  }
+  // The next record is " " and the rest of the line trimmed (the line itself is trimmed, so only
+  // its start needs it). It stays where it is in m_current: the byte before it, which belonged to
+  // the record just taken, becomes the blank. Moving the rest instead would make a log written
+  // on one line cost the square of its length.
+  std::size_t next = m_recordEnd;
+  while (next < m_current.size() && static_cast<unsigned char>(m_current[next]) <= 32) ++next;
+  m_begin = next - 1;
+  m_current[m_begin] = ' ';
+  m_recordLine = m_reader.lineNumber();
+  m_searchFrom = m_begin;
+  checkComplete(false, findNoCase(m_current, "<EOR>", m_begin));
+}
+
+bool RecordReader::fail(std::string message) {
+  if (m_error.empty()) m_error = std::move(message);
+  return false;
+}
+
+}  // namespace logsieve::adif

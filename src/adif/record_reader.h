@@ -1,0 +1,80 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "adif/line_reader.h"
+#include "adif/record.h"
+
+namespace logsieve::adif {
+
+// A record (or a header) gathered over more lines than this ends the reading with an error
+// rather than growing memory without bound: a NOTES length far beyond its text, or a file that
+// never has an end-of-record tag.
+inline constexpr std::size_t kMaxRecordLength = std::size_t{64} << 20;
+
+// Turns the source into records line by line. It does not parse tags to find a record: a record
+// is every line read since the last one ended, up to the line holding "<eor>" (in any case).
+// Lines before the header's end are gathered as the header.
+class RecordReader {
+ public:
+  enum class Step { Line, End, Failed };
+
+  void setLimits(std::size_t maxLineLength, std::size_t maxRecordLength) {
+    m_maxLineLength = maxLineLength;
+    m_maxRecordLength = maxRecordLength;
+  }
+  // The system's reason when the source cannot be opened.
+  std::optional<std::string> open(const std::string& sourcePath);
+  void close() { m_reader.close(); }
+
+  // Reads one line (and the continuation lines of a multi-line NOTES value it starts).
+  Step readLine();
+  // Whether the line just read ended the header: headerLines() then holds the header's lines.
+  bool headerEnded() const { return m_headerEnded; }
+  std::vector<std::string>& headerLines() { return m_headerBuffer; }
+
+  bool recordComplete() const { return m_complete; }
+  // The complete record; valid until finishRecord. It may be taken (swapped out) whole.
+  Record& record();
+  // Empties the current record, or starts the next one from what followed the end tag on its
+  // line when that holds another field; that record may itself be complete at once. Called for
+  // every complete record before the next readLine.
+  void finishRecord();
+
+  // The last failure: "Cannot read PATH: reason".
+  const std::string& error() const { return m_error; }
+
+ private:
+  bool appendNotesContinuation(std::string_view line, std::size_t notesTag,
+                               std::string_view& lastLine, bool& continued);
+  bool handleHeaderLine(std::string_view line);
+  bool failTooLong();
+  void checkComplete(bool continued, std::size_t eor);
+  bool fail(std::string message);
+
+  std::string m_sourcePath;
+  LineReader m_reader;
+  std::size_t m_maxLineLength = kMaxLineLength;
+  std::size_t m_maxRecordLength = kMaxRecordLength;
+  bool m_inHeader = true;
+  bool m_headerEnded = false;
+  std::vector<std::string> m_headerBuffer;
+  std::size_t m_headerLength = 0;
+  std::string m_current;
+  std::size_t m_begin = 0;  // where the current record starts in m_current (after records taken)
+  std::int64_t m_recordLine = 0;  // the line on which the current record began
+  std::size_t m_searchFrom = 0;   // "<eor>" cannot stand before the text last appended
+  bool m_complete = false;
+  std::size_t m_recordEnd = 0;  // the record's length within m_current
+  bool m_hasRest = false;       // another record starts after the end tag on its line
+  bool m_recordTaken = false;   // m_record holds the complete record (m_current may not)
+  Record m_record;
+  std::string m_error;
+};
+
+}  // namespace logsieve::adif
