@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "adif/line_reader.h"
-#include "adif/record_reader.h"
 #include "adif/output_file.h"
 #include "adif/output_paths.h"
 #include "adif/record.h"
+#include "adif/record_reader.h"
 
 namespace logsieve::adif {
 

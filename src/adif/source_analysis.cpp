@@ -127,7 +127,7 @@ class Analyser {
 
   // Adds the names gathered from another part of the file that these lack.
   void takeNames(const std::vector<std::string>& upperNames) {
-    for (const std::string& name : upperNames) nameIndex(name.data(), name.size(), nullptr);
+    for (const std::string& name : upperNames) internName(name);
   }
 
   // Field names in alphabetical order, letter case ignored.
@@ -138,10 +138,6 @@ class Analyser {
   }
 
  private:
-  // The first names of the previous record, in order, by their place in fieldNames: most
-  // records carry the names of the one before, with now and then a field more or less, so a
-  // name is first compared with the next one or two names there.
-  static constexpr std::size_t kRecentNames = 64;
   static constexpr std::size_t kNoName = static_cast<std::size_t>(-1);
 
   // Longer candidates are not gathered: no field has such a name, and a run of "<" before a
@@ -181,8 +177,6 @@ class Analyser {
     const char* colon = begin;
     std::size_t callTag = npos;
     std::string_view call;
-    m_previousPlace = 0;
-    m_current.clear();
     for (ByteScanner lt(text, '<'); lt.next();) {
       const char* const start = begin + lt.position() + 1;
       if (colon < start) {
@@ -192,7 +186,6 @@ class Analyser {
       const auto length = static_cast<std::size_t>(colon - start);
       if (length == 0 || length > kMaxNameLength) continue;
       const std::size_t index = nameIndex(start, length, end);
-      if (m_current.size() < kRecentNames) m_current.push_back(index);
       if (callTag == npos && index == m_callIndex) {
         // The first "<CALL:" is the first candidate named CALL. Its count is looked up after
         // the names: its slot is fetched meanwhile.
@@ -201,61 +194,61 @@ class Analyser {
         m_inventory.prefetchCall(call);
       }
     }
-    m_previous.swap(m_current);
     if (callTag != npos) m_inventory.countCall(call);
   }
 
   // The place in fieldNames of the name at `start` (any case), which fieldNames gains when it is
   // new. `end` is where the text ends: bytes before it may be read past the name (nullptr: none).
   std::size_t nameIndex(const char* start, std::size_t length, const char* end) {
-    for (std::size_t ahead = 0; ahead < 2; ++ahead) {
-      const std::size_t place = m_previousPlace + ahead;
-      if (place < m_previous.size() && isName(m_previous[place], start, length, end)) {
-        m_previousPlace = place + 1;
-        return m_previous[place];
-      }
+    // A name of up to sixteen bytes is looked up by its upper-cased bytes as two words in a
+    // small cache first: a log has few names, met over and over.
+    NameKey key;
+    const bool cached = std::endian::native == std::endian::little && length <= 16 &&
+                        end != nullptr && end - start >= 16;
+    NameCacheSlot* slot = nullptr;
+    if (cached) {
+      const std::uint64_t firstMask = length >= 8 ? ~0ull : (1ull << (8 * length)) - 1;
+      const std::uint64_t secondMask = length <= 8    ? 0
+                                       : length == 16 ? ~0ull
+                                                      : (1ull << (8 * (length - 8))) - 1;
+      key = {upperWord(loadWord(start)) & firstMask, upperWord(loadWord(start + 8)) & secondMask,
+             length};
+      slot = &m_nameCache[cacheSlotOf(key)];
+      if (slot->key == key) return slot->index;
     }
     char* const name = m_name.data();
     for (std::size_t k = 0; k < length; ++k) name[k] = upperAscii(start[k]);
-    const std::string_view upper(name, length);
+    const std::size_t index = internName(std::string_view(name, length));
+    if (slot != nullptr) *slot = {key, index};
+    return index;
+  }
+
+  // The place of the upper-case name in fieldNames, which gains it when it is new.
+  std::size_t internName(std::string_view upper) {
     const auto found = m_seen.find(upper);
     if (found != m_seen.end()) return found->second;
     const std::size_t index = m_inventory.fieldNames.size();
     m_inventory.fieldNames.emplace_back(upper);
     m_seen.emplace(m_inventory.fieldNames.back(), index);
-    m_nameWords.push_back(wordsOf(upper));
     if (upper == "CALL") m_callIndex = index;
     return index;
   }
 
-  // The first sixteen bytes of a name, zero-padded, as two words.
-  using NameWords = std::array<std::uint64_t, 2>;
-  static NameWords wordsOf(std::string_view upperName) {
-    char padded[16] = {};
-    std::memcpy(padded, upperName.data(), std::min<std::size_t>(upperName.size(), 16));
-    return {loadWord(padded), loadWord(padded + 8)};
-  }
-
-  // Whether the name at `start` is fieldNames[index], letter case ignored: for a name of up to
-  // sixteen bytes two words are compared instead of the bytes one by one.
-  bool isName(std::size_t index, const char* start, std::size_t length, const char* end) const {
-    const std::string& known = m_inventory.fieldNames[index];
-    if (known.size() != length) return false;
-    if constexpr (std::endian::native == std::endian::little) {
-      if (length <= 16 && end != nullptr && end - start >= 16) {
-        const NameWords& words = m_nameWords[index];
-        const std::uint64_t firstMask = length >= 8 ? ~0ull : (1ull << (8 * length)) - 1;
-        const std::uint64_t secondMask = length <= 8    ? 0
-                                         : length == 16 ? ~0ull
-                                                        : (1ull << (8 * (length - 8))) - 1;
-        return (upperWord(loadWord(start)) & firstMask) == words[0] &&
-               (upperWord(loadWord(start + 8)) & secondMask) == words[1];
-      }
-    }
-    for (std::size_t k = 0; k < length; ++k) {
-      if (upperAscii(start[k]) != known[k]) return false;
-    }
-    return true;
+  struct NameKey {
+    std::uint64_t first = 0;   // bytes 0..7, upper-cased, zero-padded
+    std::uint64_t second = 0;  // bytes 8..15
+    std::size_t length = 0;    // 0: an empty cache slot (an empty name is never looked up)
+    bool operator==(const NameKey&) const = default;
+  };
+  struct NameCacheSlot {
+    NameKey key;
+    std::size_t index = 0;
+  };
+  static constexpr std::size_t kNameCacheSize = 256;
+  static std::size_t cacheSlotOf(const NameKey& key) {
+    const std::uint64_t mixed =
+        (key.first * 0x9E3779B97F4A7C15ull) ^ (key.second * 0xC2B2AE3D27D4EB4Full) ^ key.length;
+    return static_cast<std::size_t>(mixed >> 56) % kNameCacheSize;
   }
 
   struct Hash {
@@ -267,14 +260,11 @@ class Analyser {
 
   SourceInventory& m_inventory;
   std::unordered_map<std::string, std::size_t, Hash, std::equal_to<>> m_seen;
-  std::vector<std::size_t> m_previous;
-  std::vector<std::size_t> m_current;
-  std::size_t m_previousPlace = 0;  // the next name of m_previous to compare
+  std::array<NameCacheSlot, kNameCacheSize> m_nameCache{};
   std::size_t m_callIndex = kNoName;
   std::string m_record;
   std::size_t m_start = 0;
   std::array<char, kMaxNameLength> m_name;  // the name being looked up, upper-cased
-  std::vector<NameWords> m_nameWords;       // wordsOf each of fieldNames
 };
 
 // Files smaller than this are read by one thread: starting another costs more than it saves.

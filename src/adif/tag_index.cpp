@@ -5,7 +5,6 @@
 #include <bit>
 #include <cstring>
 
-
 #include "adif/field_readers.h"
 #include "adif/text.h"
 

@@ -1,0 +1,72 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// logsieve-timed-run SETTINGS SOURCE: the steps of a desktop run, each timed on its own: the
+// analysis when the file is chosen, then the filter run as "Go!" starts it, with the line count
+// for the progress bar. Prints both wall times in seconds.
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+#include "adif/source_analysis.h"
+#include "cli/profile.h"
+#include "filter/filter_run.h"
+#include "lists/list_files.h"
+#include "stats/statistics_tables.h"
+
+namespace {
+
+class CountingFrontEnd : public logsieve::FrontEnd {
+ public:
+  logsieve::Answer showMessage(logsieve::MessageKind, const std::string& text) override {
+    std::fprintf(stderr, "%s\n", text.c_str());
+    return logsieve::Answer::Ok;
+  }
+};
+
+double secondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace logsieve;
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: logsieve-timed-run SETTINGS SOURCE\n");
+    return 2;
+  }
+  lists::ListsLoad loaded = lists::loadReferenceLists({LOGSIEVE_BENCH_DATA_FOLDER});
+  if (!loaded.errors.empty()) {
+    for (const std::string& error : loaded.errors) std::fprintf(stderr, "%s\n", error.c_str());
+    return 2;
+  }
+  settings::IniFile profile;
+  if (auto error = cli::loadProfile(argv[1], profile)) {
+    std::fprintf(stderr, "%s\n", error->c_str());
+    return 2;
+  }
+  CountingFrontEnd frontEnd;
+  StopFlag stop{false};
+  filter::FilterSettings settings;
+  settings.resizeSelections(loaded.lists);
+  settings.fileName = argv[2];
+
+  const auto analysisStart = std::chrono::steady_clock::now();
+  adif::SourceInventory inventory;
+  const auto outcome = adif::analyseSourceFile(
+      settings.fileName, inventory, frontEnd, stop, [&](const adif::SourceInventory& analysed) {
+        cli::restoreProfileFieldSelection(profile, analysed, settings);
+      });
+  const double analysisSeconds = secondsSince(analysisStart);
+  if (outcome != adif::AnalysisOutcome::Finished) return 1;
+
+  stats::StatisticsOptions options = stats::startStatisticsOptions(loaded.lists);
+  cli::applyProfile(profile, loaded.lists, inventory, settings, options);
+  stats::StatisticsTables statistics(options, loaded.lists, '.');
+  filter::FilterRun run(settings, loaded.lists, inventory, &statistics, frontEnd, stop);
+  const auto runStart = std::chrono::steady_clock::now();
+  if (run.startRun(true) != filter::RunOutcome::Finished) return 1;
+  const double runSeconds = secondsSince(runStart);
+  std::printf("analysis %.3f\nrun %.3f\nfound %lld\n", analysisSeconds, runSeconds,
+              static_cast<long long>(run.foundCount()));
+  return 0;
+}
