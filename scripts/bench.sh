@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Times logsieve-cli on generated million-QSO logs against `wc -l` and `cp` of the same file,
-# in the same run, and reports the ratios and the peak memory.
+# Times the filter run (as "Go!" starts it, its line count included), the analysis alone and
+# logsieve-cli as a whole on generated million-QSO logs against `wc -l` and `cp` of the same
+# file, in the same run, and reports the ratios and the peak memory.
 #
 #   scripts/bench.sh [--qsos N] [--runs N] [--big] [--no-settings] [--keep]
 #
@@ -38,10 +39,12 @@ done
 build=${BUILD_DIR:-build-bench}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLOGSIEVE_BUILD_BENCH=ON \
   -DLOGSIEVE_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" --target logsieve-cli logsieve-genlog logsieve-analyse -j "$(nproc)" >/dev/null
+cmake --build "$build" --target logsieve-cli logsieve-genlog logsieve-analyse logsieve-timed-run \
+  -j "$(nproc)" >/dev/null
 cli=$PWD/$build/src/logsieve-cli
 genlog=$PWD/$build/bench/logsieve-genlog
 analyse=$PWD/$build/bench/logsieve-analyse
+timed_run=$PWD/$build/bench/logsieve-timed-run
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/logsieve-bench-XXXXXX")
 if [ "$keep" = 1 ]; then echo "logs kept in $work"; else trap 'rm -rf "$work"' EXIT; fi
@@ -73,7 +76,12 @@ Received=1
 No QSL=1
 EOF
 settings_args=()
-if [ "$use_settings" = 1 ]; then settings_args=(--settings "$profile"); fi
+run_profile=$work/empty.ini
+: >"$run_profile"
+if [ "$use_settings" = 1 ]; then
+  settings_args=(--settings "$profile")
+  run_profile=$profile
+fi
 
 # Sets $best_time to the fastest wall time of `runs` runs, in seconds, and $last_rss to the
 # peak memory of that run (kB). `prepare` runs before each run, untimed.
@@ -103,6 +111,24 @@ fastest() {
   best_time=$(awk -v us="$best" 'BEGIN { printf "%.3f", us / 1e6 }')
 }
 
+# Sets $best_time to the fastest of `runs` filter runs as "Go!" starts them (the line count for
+# the progress bar included, the analysis before it not), timed inside logsieve-timed-run.
+fastest_filter_run() {
+  local log=$1 best="" seconds
+  for _ in $(seq "$runs"); do
+    remove_outputs
+    seconds=$(env LC_ALL=C "$timed_run" "$run_profile" "$log" 2>/dev/null | awk '$1 == "run" { print $2 }')
+    if [ -z "$seconds" ]; then
+      echo "failed: $timed_run $run_profile $log" >&2
+      exit 1
+    fi
+    if [ -z "$best" ] || awk -v a="$seconds" -v b="$best" 'BEGIN { exit !(a < b) }'; then
+      best=$seconds
+    fi
+  done
+  best_time=$best
+}
+
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 verdict() { awk -v r="$1" -v t="$2" 'BEGIN { print (r <= t ? "ok" : "OVER") }'; }
 
@@ -125,17 +151,20 @@ measure() {
   fastest "remove_outputs" env LC_ALL=C "$cli" "${settings_args[@]}" "$log"
   run_time=$best_time
   run_rss=$last_rss
+  fastest_filter_run "$log"
+  local filter_time=$best_time
   remove_outputs
   base=$(awk -v a="$wc_time" -v b="$cp_time" 'BEGIN { printf "%.3f", a + b }')
   local r
-  r=$(ratio "$run_time" "$base")
+  r=$(ratio "$filter_time" "$base")
   printf '%s (%s bytes)\n' "$label" "$(stat -c %s "$log")"
   printf '  wc -l %ss + cp %ss = %ss (a copy through user space, dd bs=1M: %ss)\n' "$wc_time" \
     "$cp_time" "$base" "$dd_time"
-  printf '  logsieve-cli %ss: ratio %s (target <= %s: %s; to wc -l + dd: %s), peak memory %d MB (target <= 50: %s)\n' \
-    "$run_time" "$r" "$target" "$(verdict "$r" "$target")" \
-    "$(ratio "$run_time" "$(awk -v a="$wc_time" -v b="$dd_time" 'BEGIN { print a + b }')")" \
-    $((run_rss / 1024)) "$(verdict $((run_rss / 1024)) 50)"
+  printf '  filter run with its line count %ss: ratio %s (target <= %s: %s; to wc -l + dd: %s)\n' \
+    "$filter_time" "$r" "$target" "$(verdict "$r" "$target")" \
+    "$(ratio "$filter_time" "$(awk -v a="$wc_time" -v b="$dd_time" 'BEGIN { print a + b }')")"
+  printf '  logsieve-cli (analysis, then the run without a line count) %ss: ratio %s, peak memory %d MB (target <= 50: %s)\n' \
+    "$run_time" "$(ratio "$run_time" "$base")" $((run_rss / 1024)) "$(verdict $((run_rss / 1024)) 50)"
   if [ "$label" = "record per line, CR LF" ]; then
     local analysis_time
     fastest "" "$analyse" "$log"

@@ -53,7 +53,7 @@ std::size_t firstFieldTag(std::string_view text) {
   return npos;
 }
 
-// Where "<EOR>" and "<EOH>" first stand at or after `from`, found in one pass.
+// Where "<EOR>" and "<EOH>" (in any case) first stand at or after `from`, found in one pass.
 struct EndTags {
   std::size_t eor = npos;
   std::size_t eoh = npos;
@@ -63,19 +63,22 @@ EndTags findEndTags(std::string_view text, std::size_t from, bool wantEoh) {
   const std::string_view rest = text.substr(from);
   for (ByteScanner lt(rest, '<'); lt.next();) {
     const std::size_t i = lt.position();
-    if (i + 5 > rest.size() || rest[i + 1] != 'E' || rest[i + 2] != 'O' || rest[i + 4] != '>') {
+    if (i + 5 > rest.size() || upperAscii(rest[i + 1]) != 'E' || upperAscii(rest[i + 2]) != 'O' ||
+        rest[i + 4] != '>') {
       continue;
     }
-    if (rest[i + 3] == 'R' && found.eor == npos) found.eor = from + i;
-    if (rest[i + 3] == 'H' && found.eoh == npos) found.eoh = from + i;
+    const char letter = upperAscii(rest[i + 3]);
+    if (letter == 'R' && found.eor == npos) found.eor = from + i;
+    if (letter == 'H' && found.eoh == npos) found.eoh = from + i;
     if (found.eor != npos && (!wantEoh || found.eoh != npos)) break;
   }
   return found;
 }
 
-// Gathers the inventory line by line. The record text is kept upper-cased: every name and call
-// the analysis takes from it is upper case. The record being gathered is m_record from m_start
-// on; records ended on a line are passed over, not erased, so a log on one line stays linear.
+// Gathers the inventory line by line. The record text keeps its letter case: names and calls are
+// upper-cased as they are taken, tags found in any case. The record being gathered is m_record from
+// m_start on; records ended on a line are passed over, not erased, so a log on one line stays
+// linear.
 class Analyser {
  public:
   explicit Analyser(SourceInventory& inventory) : m_inventory(inventory) {}
@@ -89,8 +92,6 @@ class Analyser {
     const std::size_t lineStart = m_record.size();
     m_record += ' ';
     m_record += line;
-    std::transform(m_record.begin() + static_cast<std::ptrdiff_t>(lineStart), m_record.end(),
-                   m_record.begin() + static_cast<std::ptrdiff_t>(lineStart), upperAscii);
     // The header's line never reaches a record, not even a record that ends on it.
     const EndTags tags = findEndTags(m_record, lineStart, true);
     if (tags.eoh != npos) {
