@@ -4,6 +4,8 @@
 #include <cstring>
 #include <limits>
 
+#include "adif/text.h"
+
 namespace logsieve::adif {
 namespace {
 
@@ -12,8 +14,10 @@ constexpr auto npos = std::string_view::npos;
 // The tag text after "<" NAME ":" (or after the first '<' when the tag is absent), up to and
 // including the first '>': what the usual reading deletes before the value.
 std::string_view afterFirstGreater(std::string_view text) {
-  const auto gt = text.find('>');
-  return gt == npos ? text : text.substr(gt + 1);
+  // Usually a few bytes away ("8>" after "<QSO_DATE:"): no call to memchr.
+  const char* const end = text.data() + text.size();
+  const char* const gt = findNear(text.data(), end, '>');
+  return gt == end ? text : text.substr(static_cast<std::size_t>(gt - text.data()) + 1);
 }
 
 // Parses a run of ASCII digits; saturates instead of overflowing (the value is only ever used

@@ -17,7 +17,7 @@
 namespace logsieve::adif {
 namespace {
 
-constexpr std::size_t kBufferSize = 1 << 20;
+constexpr std::size_t kBufferSize = 1 << 17;
 constexpr char kSub = 26;
 
 std::size_t findIn(const char* buffer, std::size_t from, std::size_t end, char c) {

@@ -5,13 +5,96 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
+#include <stop_token>
+#include <thread>
 
 namespace logsieve::adif {
 namespace {
+
 constexpr std::size_t kFirstBufferSize = 64 << 10;
 constexpr std::size_t kBufferSize = 1 << 20;
+
+// Writes all of data[0..size); 0 or the errno of the failure.
+int writeAll(int fd, const char* data, std::size_t size) {
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t written = ::write(fd, data + done, size - done);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    done += static_cast<std::size_t>(written);
+  }
+  return 0;
+}
+
 }  // namespace
+
+// Writes one buffer at a time to the file on a thread of its own.
+class OutputFile::Writer {
+ public:
+  Writer(int fd, std::size_t capacity)
+      : m_fd(fd),
+        m_spare(new char[capacity]),
+        m_thread([this](const std::stop_token& stop) { run(stop); }) {}
+  ~Writer() {
+    {
+      const std::lock_guard lock(m_mutex);
+      m_stopping = true;
+    }
+    m_changed.notify_all();
+  }  // the thread ends after the buffer in hand, and is joined
+
+  // Waits until the last buffer handed over is written, then takes `buffer` (size bytes) and
+  // gives back an empty one of the same capacity. Returns the errno of a failed earlier write
+  // (and then takes nothing), or 0.
+  int hand(std::unique_ptr<char[]>& buffer, std::size_t size) {
+    std::unique_lock lock(m_mutex);
+    m_changed.wait(lock, [this] { return m_size == 0; });
+    if (m_error != 0) return m_error;
+    m_spare.swap(buffer);
+    m_size = size;
+    lock.unlock();
+    m_changed.notify_all();
+    return 0;
+  }
+  // Waits until everything handed over is written; the errno of a failed write, or 0.
+  int finish() {
+    std::unique_lock lock(m_mutex);
+    m_changed.wait(lock, [this] { return m_size == 0; });
+    return m_error;
+  }
+
+ private:
+  void run(const std::stop_token&) {
+    std::unique_lock lock(m_mutex);
+    while (true) {
+      m_changed.wait(lock, [this] { return m_size != 0 || m_stopping; });
+      if (m_size == 0) return;
+      const std::size_t size = m_size;
+      lock.unlock();
+      const int error = m_error == 0 ? writeAll(m_fd, m_spare.get(), size) : 0;
+      lock.lock();
+      if (error != 0) m_error = error;
+      m_size = 0;
+      m_changed.notify_all();
+    }
+  }
+
+  int m_fd;
+  std::unique_ptr<char[]> m_spare;  // the buffer being written while m_size != 0
+  std::size_t m_size = 0;
+  int m_error = 0;
+  bool m_stopping = false;
+  std::mutex m_mutex;
+  std::condition_variable m_changed;
+  std::jthread m_thread;  // last: started when the rest exists, joined before it goes
+};
+
+OutputFile::OutputFile() = default;
 
 OutputFile::~OutputFile() {
   close();
@@ -38,9 +121,11 @@ bool OutputFile::write(std::string_view text) {
   if (m_fd < 0 || !m_error.empty()) return false;
   while (!text.empty()) {
     if (m_used == m_capacity) {
-      if (!flush()) return false;
-      if (m_capacity < kBufferSize) {  // a large output: fewer, larger writes
-        m_capacity *= 2;
+      if (m_capacity == kBufferSize) {
+        if (!flushInBackground()) return false;
+      } else {
+        if (!flush()) return false;
+        m_capacity *= 2;  // a large output: fewer, larger writes
         m_buffer.reset(new char[m_capacity]);
       }
     }
@@ -53,15 +138,25 @@ bool OutputFile::write(std::string_view text) {
 }
 
 bool OutputFile::flush() {
-  std::size_t done = 0;
-  while (done < m_used) {
-    const ssize_t written = ::write(m_fd, m_buffer.get() + done, m_used - done);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      fail("write", errno);
+  if (m_writer) {
+    if (const int error = m_writer->finish()) {
+      fail("write", error);
       return false;
     }
-    done += static_cast<std::size_t>(written);
+  }
+  if (const int error = writeAll(m_fd, m_buffer.get(), m_used)) {
+    fail("write", error);
+    return false;
+  }
+  m_used = 0;
+  return true;
+}
+
+bool OutputFile::flushInBackground() {
+  if (!m_writer) m_writer = std::make_unique<Writer>(m_fd, m_capacity);
+  if (const int error = m_writer->hand(m_buffer, m_used)) {
+    fail("write", error);
+    return false;
   }
   m_used = 0;
   return true;
@@ -70,6 +165,7 @@ bool OutputFile::flush() {
 bool OutputFile::close() {
   if (m_fd < 0) return m_error.empty();
   if (m_error.empty()) flush();
+  m_writer.reset();
   if (::close(m_fd) != 0 && m_error.empty()) fail("write", errno);
   m_fd = -1;
   return m_error.empty();

@@ -9,9 +9,13 @@ namespace logsieve::adif {
 
 // A file created empty and written through a large buffer. Failures keep the system's reason;
 // what was written before a failure stays written.
+//
+// Once the output has grown large, full buffers are written by a thread of its own while the
+// next one fills, so the copying into the system's cache no longer holds up the caller. A
+// failure of such a write is reported by the next write() or by close().
 class OutputFile {
  public:
-  OutputFile() = default;
+  OutputFile();
   ~OutputFile();
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
@@ -27,7 +31,11 @@ class OutputFile {
   const std::string& error() const { return m_error; }
 
  private:
+  class Writer;
+
   bool flush();
+  // Hands the full buffer to the writer thread, started on the first call.
+  bool flushInBackground();
   void fail(const char* action, int error);
 
   int m_fd = -1;
@@ -35,6 +43,7 @@ class OutputFile {
   std::unique_ptr<char[]> m_buffer;  // grows to kBufferSize as the output does
   std::size_t m_capacity = 0;
   std::size_t m_used = 0;
+  std::unique_ptr<Writer> m_writer;
   std::string m_error;
 };
 

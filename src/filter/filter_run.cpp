@@ -92,6 +92,12 @@ RunOutcome FilterRun::startRun(bool sourceBoxShowsFile) {
 }
 
 FilterRun::Routing FilterRun::testAndRoute(const adif::Record& record) {
+  // The set of unique values outgrows the caches on a large log: its slot is fetched while the
+  // criteria run.
+  if (m_settings.useUniqueValueFilter) {
+    if (const auto value = adif::fieldValue(record, m_settings.uniqueField))
+      m_uniqueValues.prefetch(*value);
+  }
   CriterionFlags flags;
   const CriteriaContext context{m_settings,       m_lists,    m_inventory,
                                 m_externalValues, m_frontEnd, &m_criteriaCache};
