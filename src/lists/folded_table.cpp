@@ -59,7 +59,7 @@ std::size_t FoldedTable::findSlot(std::string_view key, std::uint64_t hash) cons
   for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
     const Slot& slot = m_slots[i];
     if (slot.length == 0) return i;
-    if (slot.hash == hash && slot.length == key.size() && sameUpper(key, keyOf(slot))) return i;
+    if (slot.length == key.size() && sameUpper(key, keyOf(slot))) return i;
   }
 }
 
@@ -81,7 +81,6 @@ std::uint8_t& FoldedTable::insert(std::string_view key, bool& added) {
   Slot& slot = m_slots[findSlot(key, hash)];
   added = slot.length == 0;
   if (added) {
-    slot.hash = hash;
     slot.length = static_cast<std::uint32_t>(key.size());
     slot.count = 0;
     char* stored = slot.key;
@@ -103,7 +102,7 @@ void FoldedTable::grow() {
   const std::size_t mask = m_slots.size() - 1;
   for (const Slot& slot : old) {
     if (slot.length == 0) continue;
-    std::size_t i = slot.hash & mask;
+    std::size_t i = foldedHash(keyOf(slot)) & mask;
     while (m_slots[i].length != 0) i = (i + 1) & mask;
     m_slots[i] = slot;
   }

@@ -11,7 +11,7 @@ namespace logsieve::lists {
 // A hashed table of byte strings, each with a small count, with the lookup rule of indexOfName:
 // ASCII letters compared without regard to case; an empty key is never stored.
 //
-// Built for logs with millions of records: an open-addressed array of 32-byte slots in which
+// Built for logs with millions of records: an open-addressed array of 24-byte slots in which
 // keys of up to 16 bytes (nearly every call) lie in the slot itself, so a look-up touches one
 // cache line, and prefetch() lets a caller start that memory access well before it needs it.
 class FoldedTable {
@@ -38,7 +38,6 @@ class FoldedTable {
  private:
   static constexpr std::size_t kInlineKey = 16;
   struct Slot {
-    std::uint64_t hash = 0;
     std::uint32_t length = 0;  // 0: a free slot
     std::uint8_t count = 0;
     char key[kInlineKey];  // the upper-cased key when it fits, else its offset in m_longKeys
