@@ -41,11 +41,13 @@ std::string garbage(std::size_t size, unsigned seed) {
 // must not touch the test itself).
 enum class Mode {
   InProcess,
-  Unprivileged,   // as "nobody" when the tests run as root, where modes do not stop root
-  FileSizeLimit,  // RLIMIT_FSIZE of 64 KiB: the disk fills up while the outputs are written
+  Unprivileged,        // as "nobody" when the tests run as root, where modes do not stop root
+  FileSizeLimit,       // RLIMIT_FSIZE of 64 KiB: the disk fills up while the outputs are written
+  LargeFileSizeLimit,  // of 6 MiB: the same once a large output is written in the background
 };
 
 constexpr rlim_t kFileSizeLimit = 64 << 10;
+constexpr rlim_t kLargeFileSizeLimit = 6 << 20;
 
 struct Scene {
   TempDir dir;
@@ -96,8 +98,9 @@ std::optional<RunResult> runChild(Mode mode, const std::vector<std::string>& arg
       if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
         ::_exit(125);
     }
-    if (mode == Mode::FileSizeLimit) {
-      const rlimit limit{kFileSizeLimit, kFileSizeLimit};
+    if (mode == Mode::FileSizeLimit || mode == Mode::LargeFileSizeLimit) {
+      const rlim_t bytes = mode == Mode::FileSizeLimit ? kFileSizeLimit : kLargeFileSizeLimit;
+      const rlimit limit{bytes, bytes};
       if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(125);
     }
     if (::chdir(scene.dir.path().c_str()) != 0) ::_exit(125);
@@ -259,6 +262,21 @@ const BadInputCase kCases[] = {
        EXPECT_EQ(filtered.size(), kFileSizeLimit);
        EXPECT_EQ(filtered.rfind("Exported log\r\n<ADIF_VER:5>3.1.4\r\nFiltered  ", 0), 0u);
        EXPECT_NE(filtered.find("<EOH>\r\n <CALL:4>DL1A"), std::string::npos);
+     }},
+    {"DiskFillsWhileALargeOutputIsWritten",
+     Mode::LargeFileSizeLimit,
+     [](Scene& s) {
+       std::string log = kHeader;
+       while (log.size() < 4 * kLargeFileSizeLimit) log += kRecords;
+       s.dir.write("log.adi", log);
+     },
+     1,
+     {"Cannot write {dir}/log_filtered.adi: File too large"},
+     true,
+     [](const Scene& s, const RunResult&) {
+       const std::string filtered = testing::readFile(s.filtered());
+       EXPECT_EQ(filtered.size(), kLargeFileSizeLimit);
+       EXPECT_EQ(filtered.rfind("Exported log\r\n<ADIF_VER:5>3.1.4\r\nFiltered  ", 0), 0u);
      }},
     {"SettingsFileIsAFolder",
      Mode::InProcess,
