@@ -7,7 +7,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <mutex>
+#include <stop_token>
+#include <thread>
+#include <vector>
 #include <limits>
 
 #if defined(__SSE2__)
@@ -91,7 +97,101 @@ std::size_t lastLineEnd(const char* data, std::size_t n) {
   return static_cast<std::size_t>(last - data);
 }
 
+// Reads up to `capacity` bytes of the range still to read; the count, 0 at its end, or -errno.
+ssize_t readChunk(int fd, char* buffer, std::size_t capacity, std::uint64_t& remaining) {
+  if (remaining == 0) return 0;
+  const auto wanted = static_cast<std::size_t>(std::min<std::uint64_t>(capacity, remaining));
+  while (true) {
+    const ssize_t got = ::read(fd, buffer, wanted);
+    if (got >= 0) {
+      remaining -= static_cast<std::uint64_t>(got);
+      return got;
+    }
+    if (errno != EINTR) return -errno;
+  }
+}
+
 }  // namespace
+
+// Fills buffers from the file on a thread of its own, a few buffers ahead of the reader.
+class LineReader::ReadAhead {
+ public:
+  ReadAhead(int fd, std::size_t capacity, std::uint64_t remaining)
+      : m_fd(fd),
+        m_capacity(capacity),
+        m_remaining(remaining),
+        m_thread([this](const std::stop_token& stop) { run(stop); }) {}
+  ~ReadAhead() {
+    m_thread.request_stop();
+    m_changed.notify_all();
+  }  // joined by m_thread
+
+  // Gives back `buffer` (of the capacity, read to its end) and puts the next filled one in its
+  // place; returns that one's size, 0 at the end of the range, or -errno.
+  ssize_t next(std::unique_ptr<char[]>& buffer) {
+    if (m_last) return m_lastResult;
+    std::unique_lock lock(m_mutex);
+    m_changed.wait(lock, [this] { return !m_filled.empty(); });
+    Chunk chunk = std::move(m_filled.front());
+    m_filled.pop_front();
+    if (chunk.result > 0) {
+      m_free.push_back(std::move(buffer));
+      buffer = std::move(chunk.data);
+    } else {
+      m_last = true;
+      m_lastResult = chunk.result;
+    }
+    lock.unlock();
+    m_changed.notify_all();
+    return chunk.result;
+  }
+
+ private:
+  static constexpr std::size_t kAhead = 3;
+
+  struct Chunk {
+    std::unique_ptr<char[]> data;
+    ssize_t result = 0;
+  };
+
+  void run(const std::stop_token& stop) {
+    std::size_t made = 0;
+    while (true) {
+      std::unique_ptr<char[]> buffer;
+      {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, stop, [&] { return !m_free.empty() || made < kAhead; });
+        if (stop.stop_requested()) return;
+        if (!m_free.empty()) {
+          buffer = std::move(m_free.back());
+          m_free.pop_back();
+        }
+      }
+      if (!buffer) {
+        buffer.reset(new char[m_capacity]);
+        ++made;
+      }
+      const ssize_t result = readChunk(m_fd, buffer.get(), m_capacity, m_remaining);
+      {
+        const std::lock_guard lock(m_mutex);
+        m_filled.push_back({std::move(buffer), result});
+      }
+      m_changed.notify_all();
+      if (result <= 0) return;
+    }
+  }
+
+  int m_fd;
+  std::size_t m_capacity;
+  std::uint64_t m_remaining;  // used by the thread only
+  bool m_last = false;        // the end or a failure was handed out (used by next() only)
+  ssize_t m_lastResult = 0;
+  std::deque<Chunk> m_filled;
+  std::vector<std::unique_ptr<char[]>> m_free;
+  std::mutex m_mutex;
+  std::condition_variable_any m_changed;
+  std::jthread m_thread;  // last: started when the rest exists, joined before it goes
+};
 
 std::string lineTooLongReason(std::int64_t lineNumber, std::size_t limit) {
   constexpr std::size_t kMiB = std::size_t{1} << 20;
@@ -100,8 +200,15 @@ std::string lineTooLongReason(std::int64_t lineNumber, std::size_t limit) {
   return "line " + std::to_string(lineNumber) + " is longer than " + size;
 }
 
+LineReader::LineReader() = default;
+
 LineReader::~LineReader() {
   close();
+}
+
+void LineReader::readAhead() {
+  if (m_fd >= 0 && !m_readAhead)
+    m_readAhead = std::make_unique<ReadAhead>(m_fd, m_capacity, m_remaining);
 }
 
 std::optional<std::string> LineReader::open(const std::string& path) {
@@ -136,6 +243,7 @@ std::optional<std::string> LineReader::open(const std::string& path, std::uint64
 }
 
 void LineReader::close() {
+  m_readAhead.reset();  // before the file it reads goes
   if (m_fd >= 0) ::close(m_fd);
   m_fd = -1;
 }
@@ -143,22 +251,14 @@ void LineReader::close() {
 bool LineReader::refill() {
   m_pos = m_end = 0;
   m_nextSub = 0;
-  if (m_fd < 0 || m_remaining == 0) return false;
-  while (true) {
-    const ssize_t got =
-        ::read(m_fd, m_buffer.get(),
-               static_cast<std::size_t>(std::min<std::uint64_t>(m_capacity, m_remaining)));
-    if (got > 0) {
-      m_end = static_cast<std::size_t>(got);
-      m_remaining -= m_end;
-      m_nextSub = findIn(m_buffer.get(), 0, m_end, kSub);
-      return true;
-    }
-    if (got == 0) return false;
-    if (errno == EINTR) continue;
-    m_error = std::strerror(errno);
-    return false;
-  }
+  if (m_fd < 0) return false;
+  const ssize_t got = m_readAhead ? m_readAhead->next(m_buffer)
+                                  : readChunk(m_fd, m_buffer.get(), m_capacity, m_remaining);
+  if (got < 0) m_error = std::strerror(static_cast<int>(-got));
+  if (got <= 0) return false;
+  m_end = static_cast<std::size_t>(got);
+  m_nextSub = findIn(m_buffer.get(), 0, m_end, kSub);
+  return true;
 }
 
 // The first CR, LF or character 26 at or after m_pos, or m_end. A character 26 is rare, so its

@@ -21,7 +21,7 @@ std::string lineTooLongReason(std::int64_t lineNumber, std::size_t limit);
 // ending still counts. Lines are given without their ending and without any other change.
 class LineReader {
  public:
-  LineReader() = default;
+  LineReader();
   ~LineReader();
   LineReader(const LineReader&) = delete;
   LineReader& operator=(const LineReader&) = delete;
@@ -45,12 +45,17 @@ class LineReader {
   const std::string& error() const { return m_error; }
   // Lines given so far: the number of the line last given by next().
   std::int64_t lineNumber() const { return m_lineNumber; }
+  // Reads ahead on a thread of its own from now on (for large files: the copying from the
+  // system's cache then no longer holds up the caller). Call after open.
+  void readAhead();
   // Lines counted as read before the range opened, so that line numbers go on from there.
   void setLinesBefore(std::int64_t lines) { m_lineNumber = lines; }
   // Whether a character 26 ended the text before its physical end.
   bool endedByEndOfText() const { return m_endedBySub; }
 
  private:
+  class ReadAhead;
+
   bool refill();
   std::size_t findLineEnd();
   bool tooLong(std::size_t length);
@@ -69,6 +74,7 @@ class LineReader {
   std::int64_t m_lineNumber = 0;
   std::string m_carry;
   std::string m_error;
+  std::unique_ptr<ReadAhead> m_readAhead;
 };
 
 // Counts the lines of a file by the rules of LineReader, streaming it without splitting it into

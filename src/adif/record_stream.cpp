@@ -12,12 +12,18 @@ namespace logsieve::adif {
 namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
+constexpr std::uint64_t kReadAheadSize = std::uint64_t{8} << 20;
 
 bool sameFile(const std::string& a, const std::string& b) {
   struct stat first {};
   struct stat second {};
   return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
          first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+std::uint64_t fileSize(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 ? static_cast<std::uint64_t>(info.st_size) : 0;
 }
 
 }  // namespace
@@ -63,6 +69,8 @@ std::optional<std::string> RecordStream::open(const std::string& sourcePath,
     m_filtered.close();
     return m_unfiltered.error();
   }
+  // On a large log reading ahead takes the copying from the system's cache off this thread.
+  if (fileSize(sourcePath) >= kReadAheadSize) m_reader.readAhead();
   return std::nullopt;
 }
 
