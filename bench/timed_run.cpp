@@ -2,6 +2,8 @@
 // logsieve-timed-run SETTINGS SOURCE: the steps of a desktop run, each timed on its own: the
 // analysis when the file is chosen, then the filter run as "Go!" starts it, with the line count
 // for the progress bar. Prints both wall times in seconds.
+#include <time.h>
+
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -21,6 +23,13 @@ class CountingFrontEnd : public logsieve::FrontEnd {
     return logsieve::Answer::Ok;
   }
 };
+
+// CPU time of the calling thread: steadier than the wall time on a busy machine.
+double threadCpuSeconds() {
+  timespec now{};
+  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
 
 double secondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -64,9 +73,11 @@ int main(int argc, char** argv) {
   stats::StatisticsTables statistics(options, loaded.lists, '.');
   filter::FilterRun run(settings, loaded.lists, inventory, &statistics, frontEnd, stop);
   const auto runStart = std::chrono::steady_clock::now();
+  const double runCpuStart = threadCpuSeconds();
   if (run.startRun(true) != filter::RunOutcome::Finished) return 1;
   const double runSeconds = secondsSince(runStart);
-  std::printf("analysis %.3f\nrun %.3f\nfound %lld\n", analysisSeconds, runSeconds,
-              static_cast<long long>(run.foundCount()));
+  const double runCpuSeconds = threadCpuSeconds() - runCpuStart;
+  std::printf("analysis %.3f\nrun %.3f\nrun-thread-cpu %.3f\nfound %lld\n", analysisSeconds,
+              runSeconds, runCpuSeconds, static_cast<long long>(run.foundCount()));
   return 0;
 }

@@ -10,11 +10,11 @@
 #include <condition_variable>
 #include <cstring>
 #include <deque>
+#include <limits>
 #include <mutex>
 #include <stop_token>
 #include <thread>
 #include <vector>
-#include <limits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -59,21 +59,33 @@ std::size_t bufferSizeFor(int fd) {
   return std::clamp<std::size_t>(size + 1, 4096, kBufferSize);
 }
 
-// Line ends in data[0..n): every CR, and every LF not preceded by a CR. Written without branches
-// so the compiler can count many bytes per step.
+// Line ends in data[0..n): every CR, and every LF not preceded by a CR.
 std::int64_t countLineEnds(const unsigned char* data, std::size_t n, bool& previousCr) {
   if (n == 0) return 0;
   std::int64_t count = (data[0] == '\r' || (data[0] == '\n' && !previousCr)) ? 1 : 0;
   std::size_t i = 1;
-  while (i < n) {
-    // Blocks of at most 255 bytes, so a byte-sized sum cannot overflow.
-    const std::size_t blockEnd = std::min(n, i + 255);
-    unsigned char sum = 0;
-    for (; i < blockEnd; ++i) {
-      const unsigned char c = data[i];
-      sum = static_cast<unsigned char>(sum + ((c == '\r') | ((c == '\n') & (data[i - 1] != '\r'))));
+#if defined(__SSE2__)
+  // Sixteen bytes at a time, each compared with the byte before it too; the matches are counted
+  // in byte lanes, added up before a lane can overflow.
+  const __m128i cr = _mm_set1_epi8('\r');
+  const __m128i lf = _mm_set1_epi8('\n');
+  while (i + 16 <= n) {
+    __m128i lanes = _mm_setzero_si128();
+    for (int block = 0; block < 255 && i + 16 <= n; ++block, i += 16) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+      const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i - 1));
+      const __m128i ends =
+          _mm_or_si128(_mm_cmpeq_epi8(bytes, cr),
+                       _mm_andnot_si128(_mm_cmpeq_epi8(before, cr), _mm_cmpeq_epi8(bytes, lf)));
+      lanes = _mm_sub_epi8(lanes, ends);  // a match is -1
     }
-    count += sum;
+    const __m128i sums = _mm_sad_epu8(lanes, _mm_setzero_si128());
+    count += _mm_cvtsi128_si32(sums) + _mm_cvtsi128_si32(_mm_srli_si128(sums, 8));
+  }
+#endif
+  for (; i < n; ++i) {
+    const unsigned char c = data[i];
+    count += (c == '\r') | ((c == '\n') & (data[i - 1] != '\r'));
   }
   previousCr = data[n - 1] == '\r';
   return count;
