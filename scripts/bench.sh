@@ -132,7 +132,12 @@ fastest_filter_run() {
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 verdict() { awk -v r="$1" -v t="$2" 'BEGIN { print (r <= t ? "ok" : "OVER") }'; }
 
-remove_outputs() { rm -f "$work"/*_filtered.* "$work"/*_unfiltered.* "$work"/copy.adi; }
+# Written data still waiting for the disk slows every later write down: each timed command
+# starts with none.
+remove_outputs() {
+  rm -f "$work"/*_filtered.* "$work"/*_unfiltered.* "$work"/copy.adi
+  sync
+}
 
 # Times the baseline and logsieve-cli on one log; prints one report block.
 measure() {
