@@ -315,11 +315,13 @@ class SecondPart {
         m_thread([this](const std::stop_token& stop) { run(stop); }) {}
 
   bool finished() const { return m_finished.load(std::memory_order_acquire); }
-  void wait() { m_thread.join(); }
+  void wait() {
+    if (m_thread.joinable()) m_thread.join();
+  }
   // Stops the reading early; what was gathered stays.
   void cancel() {
     m_thread.request_stop();
-    m_thread.join();
+    wait();
   }
   std::int64_t linesRead() const { return m_lines.load(std::memory_order_relaxed); }
   // Valid once the thread has ended.
