@@ -256,6 +256,16 @@ TEST(SourceAnalysis, EndOfTextCharacterNearTheStartOfALargeFileEndsIt) {
   EXPECT_EQ(a.listsHolding("DL2XYZ"), std::vector<int>{7});
 }
 
+TEST(SourceAnalysis, StoppingALargeFileStopsBothParts) {
+  Analysis a;
+  a.frontEnd.onEvents = [&a](int call) {
+    if (call == 100) a.stop = true;
+  };
+  EXPECT_EQ(a.run(largeLog("")), AnalysisOutcome::Stopped);
+  EXPECT_TRUE(a.inventory.fieldNames.empty());
+  EXPECT_EQ(a.restoreCalls, 0);
+}
+
 TEST(SourceAnalysis, ProgressAndBannerFollowTheLines) {
   Analysis a;
   ASSERT_EQ(a.run("<EOH>\r\n<CALL:4>K1XX <EOR>\r\n<CALL:4>DL1A <EOR>"), AnalysisOutcome::Finished);
