@@ -34,41 +34,64 @@ std::uint64_t headAt(const char* text, std::size_t size, std::size_t pos, std::s
 
 }  // namespace
 
-void TagIndex::build(std::string_view upperRecord) {
+void TagIndex::reset() {
   m_entries.clear();
+  m_scanFrom = 0;
+  m_colon = 0;
+  m_ended = false;
   m_complete = true;
-  const char* const base = upperRecord.data();
-  const char* const end = base + upperRecord.size();
-  // Every '<' takes the next ':' after it; several '<' before one ':' share it.
-  const char* colon = base;
-  for (ByteScanner lt(upperRecord, '<'); lt.next();) {
-    const char* const name = base + lt.position() + 1;
-    if (colon < name) {
-      colon = findNear(name, end, ':');
-      if (colon == end) return;  // no '<' from here on has a ':' after it
-    }
-    if (m_entries.size() == kMaxEntries) {
-      m_complete = false;  // no real record has this many tags: find() searches the text
-      return;
-    }
-    const auto length = static_cast<std::size_t>(colon - name);
-    m_entries.push_back(
-        {headAt(base, upperRecord.size(), lt.position() + 1, length), lt.position(), length});
-  }
 }
 
-std::size_t TagIndex::find(std::string_view upperRecord, std::string_view name) const {
+namespace {
+
+bool holdsName(const char* upperRecord, std::size_t position, std::size_t length,
+               std::uint64_t entryHead, std::uint64_t head, std::string_view name) {
+  constexpr std::size_t kHead = sizeof head;
+  return entryHead == head && length == name.size() &&
+         (name.size() <= kHead || std::memcmp(upperRecord + position + 1 + kHead,
+                                              name.data() + kHead, name.size() - kHead) == 0);
+}
+
+}  // namespace
+
+std::size_t TagIndex::find(std::string_view upperRecord, std::string_view name) {
   if (!m_complete || name.find(':') != std::string_view::npos)
     return findFieldTag(upperRecord, name);
   const std::uint64_t head = headOf(name.data(), name.size());
   for (const Entry& entry : m_entries) {
-    if (entry.head != head || entry.length != name.size()) continue;
-    if (name.size() <= sizeof head ||
-        std::memcmp(upperRecord.data() + entry.position + 1 + sizeof head,
-                    name.data() + sizeof head, name.size() - sizeof head) == 0) {
+    if (holdsName(upperRecord.data(), entry.position, entry.length, entry.head, head, name))
       return entry.position;
+  }
+  if (m_ended) return std::string_view::npos;
+  const std::size_t found = extendTo(upperRecord, head, name);
+  if (!m_complete) return findFieldTag(upperRecord, name);
+  return found == std::string_view::npos ? found : m_entries[found].position;
+}
+
+std::size_t TagIndex::extendTo(std::string_view upperRecord, std::uint64_t head,
+                               std::string_view name) {
+  const char* const base = upperRecord.data();
+  const std::size_t size = upperRecord.size();
+  // Every '<' takes the next ':' after it; several '<' before one ':' share it.
+  for (ByteScanner lt(upperRecord.substr(m_scanFrom), '<'); lt.next();) {
+    const std::size_t position = m_scanFrom + lt.position();
+    if (m_colon <= position) {
+      m_colon = static_cast<std::size_t>(findNear(base + position + 1, base + size, ':') - base);
+      if (m_colon == size) break;  // no '<' from here on has a ':' after it
+    }
+    if (m_entries.size() == kMaxEntries) {
+      m_complete = false;  // no real record has this many tags: find() searches the text
+      break;
+    }
+    const std::size_t length = m_colon - position - 1;
+    const std::uint64_t entryHead = headAt(base, size, position + 1, length);
+    m_entries.push_back({entryHead, position, length});
+    if (holdsName(base, position, length, entryHead, head, name)) {
+      m_scanFrom = position + 1;
+      return m_entries.size() - 1;
     }
   }
+  m_ended = true;
   return std::string_view::npos;
 }
 
