@@ -76,15 +76,31 @@ class ByteScanner {
  private:
   static constexpr std::size_t kBlock = 16;
 
+#if defined(__SSE2__)
+  unsigned hitsAt(const char* bytes) const {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8(m_c))));
+  }
+#endif
+
   void loadBlock() {
     const std::size_t at = m_block;
     m_block += kBlock;
 #if defined(__SSE2__)
     if (m_block <= m_size) {
-      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m_base + at));
-      m_mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(m_c))));
+      m_mask = hitsAt(m_base + at);
       return;
     }
+    // The last, short block: the sixteen bytes that end the text, its earlier bytes shifted
+    // out; a text shorter than a block is copied first (lines of one field are that short).
+    if (m_size >= kBlock) {
+      m_mask = hitsAt(m_base + m_size - kBlock) >> (at + kBlock - m_size);
+    } else {
+      char padded[kBlock] = {};
+      std::memcpy(padded, m_base + at, m_size - at);
+      m_mask = hitsAt(padded) & ((1u << (m_size - at)) - 1);
+    }
+    return;
 #endif
     const std::size_t stop = m_block < m_size ? m_block : m_size;
     for (std::size_t i = at; i < stop; ++i) {
