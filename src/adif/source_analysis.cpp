@@ -201,8 +201,8 @@ class Analyser {
   // The place in fieldNames of the name at `start` (any case), which fieldNames gains when it is
   // new. `end` is where the text ends: bytes before it may be read past the name (nullptr: none).
   std::size_t nameIndex(const char* start, std::size_t length, const char* end) {
-    // A name of up to sixteen bytes is looked up by its upper-cased bytes as two words in a
-    // small cache first: a log has few names, met over and over.
+    // A name of up to sixteen bytes is looked up by its bytes as they stand, as two words, in a
+    // small cache first: a log has few names (in few spellings), met over and over.
     NameKey key;
     const bool cached = std::endian::native == std::endian::little && length <= 16 &&
                         end != nullptr && end - start >= 16;
@@ -212,8 +212,7 @@ class Analyser {
       const std::uint64_t secondMask = length <= 8    ? 0
                                        : length == 16 ? ~0ull
                                                       : (1ull << (8 * (length - 8))) - 1;
-      key = {upperWord(loadWord(start)) & firstMask, upperWord(loadWord(start + 8)) & secondMask,
-             length};
+      key = {loadWord(start) & firstMask, loadWord(start + 8) & secondMask, length};
       slot = &m_nameCache[cacheSlotOf(key)];
       if (slot->key == key) return slot->index;
     }
@@ -236,7 +235,7 @@ class Analyser {
   }
 
   struct NameKey {
-    std::uint64_t first = 0;   // bytes 0..7, upper-cased, zero-padded
+    std::uint64_t first = 0;   // bytes 0..7 as they stand, zero-padded
     std::uint64_t second = 0;  // bytes 8..15
     std::size_t length = 0;    // 0: an empty cache slot (an empty name is never looked up)
     bool operator==(const NameKey&) const = default;
