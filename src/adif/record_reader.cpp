@@ -6,10 +6,6 @@
 
 #include "adif/text.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace logsieve::adif {
 namespace {
 
@@ -49,39 +45,17 @@ struct LineTags {
 };
 
 // Both tags the stream looks for on every line, found in one pass. Only a '<' followed by an E
-// or an N (in any case) can start either of them: sixteen bytes at a time, those are picked out
-// and only they are compared with the tags.
+// or an N (in any case) can start either of them; only those are compared with the tags.
 LineTags findLineTags(std::string_view line) {
   LineTags tags;
-  const auto check = [&](std::size_t i) {
+  for (TagStartScanner lt(line, 'e', 'n'); lt.next();) {
+    const std::size_t i = lt.position();
     if (tags.eor == std::string_view::npos && tagAt(line, i, "<EOR>")) {
       tags.eor = i;
     } else if (tags.notes == std::string_view::npos && tagAt(line, i, "<NOTES:")) {
       tags.notes = i;
     }
-    return tags.eor == std::string_view::npos || tags.notes == std::string_view::npos;
-  };
-  const char* const data = line.data();
-  std::size_t i = 0;
-#if defined(__SSE2__)
-  const __m128i lessThan = _mm_set1_epi8('<');
-  const __m128i lowerBit = _mm_set1_epi8(0x20);
-  const __m128i e = _mm_set1_epi8('e');
-  const __m128i n = _mm_set1_epi8('n');
-  for (; i + 17 <= line.size(); i += 16) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
-    const __m128i next =
-        _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i + 1)), lowerBit);
-    auto mask = static_cast<unsigned>(_mm_movemask_epi8(
-        _mm_and_si128(_mm_cmpeq_epi8(bytes, lessThan),
-                      _mm_or_si128(_mm_cmpeq_epi8(next, e), _mm_cmpeq_epi8(next, n)))));
-    for (; mask != 0; mask &= mask - 1) {
-      if (!check(i + static_cast<std::size_t>(__builtin_ctz(mask)))) return tags;
-    }
-  }
-#endif
-  for (; i < line.size(); ++i) {
-    if (data[i] == '<' && !check(i)) return tags;
+    if (tags.eor != std::string_view::npos && tags.notes != std::string_view::npos) break;
   }
   return tags;
 }

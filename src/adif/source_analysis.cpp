@@ -151,11 +151,14 @@ class Analyser {
   // goes the general way.
   bool addRecordLine(std::string_view line) {
     std::size_t eor = npos;
-    for (ByteScanner lt(line, '<'); lt.next();) {
-      if (eor != npos || isEndTag(line, lt.position(), 'H')) return false;
-      if (isEndTag(line, lt.position(), 'R')) eor = lt.position();
+    for (TagStartScanner lt(line, 'e', 'e'); lt.next();) {
+      if (isEndTag(line, lt.position(), 'H')) return false;
+      if (isEndTag(line, lt.position(), 'R')) {
+        eor = lt.position();
+        break;
+      }
     }
-    if (eor == npos) return false;
+    if (eor == npos || line.find('<', eor + 1) != npos) return false;
     analyseRecord(line);
     return true;
   }

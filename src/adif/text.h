@@ -2,6 +2,7 @@
 // Byte-string helpers shared by every reader: ASCII case folding and the trim rule.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -113,6 +114,66 @@ class ByteScanner {
   char m_c;
   std::size_t m_block = 0;  // where the next block starts
   unsigned m_mask = 0;      // the hits of the current block not yet given
+  std::size_t m_position = 0;
+};
+
+// The positions of the '<' followed by one of two letters (in any case), in order: where a tag
+// such as "<EOR>" or "<NOTES:" may start. Sixteen bytes are sorted out at a time, so a record's
+// other tags cost next to nothing.
+class TagStartScanner {
+ public:
+  // `first` and `second` are lower-case letters.
+  TagStartScanner(std::string_view text, char first, char second)
+      : m_text(text), m_first(first), m_second(second) {}
+
+  bool next() {
+    while (m_mask == 0) {
+      if (m_block >= m_text.size()) return false;
+      loadBlock();
+    }
+    m_position = m_at + static_cast<std::size_t>(__builtin_ctz(m_mask));
+    m_mask &= m_mask - 1;
+    return true;
+  }
+  std::size_t position() const { return m_position; }
+
+ private:
+  bool isStart(std::size_t i) const {
+    if (m_text[i] != '<' || i + 1 >= m_text.size()) return false;
+    const char letter = static_cast<char>(m_text[i + 1] | 0x20);
+    return letter == m_first || letter == m_second;
+  }
+
+  void loadBlock() {
+    m_at = m_block;
+#if defined(__SSE2__)
+    if (m_at + 17 <= m_text.size()) {
+      const char* const data = m_text.data() + m_at;
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data));
+      const __m128i next = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data + 1)),
+                                        _mm_set1_epi8(0x20));
+      m_mask = static_cast<unsigned>(_mm_movemask_epi8(
+          _mm_and_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('<')),
+                        _mm_or_si128(_mm_cmpeq_epi8(next, _mm_set1_epi8(m_first)),
+                                     _mm_cmpeq_epi8(next, _mm_set1_epi8(m_second))))));
+      m_block += 16;
+      return;
+    }
+#endif
+    // The short end: the rest of the text at once, byte by byte.
+    const std::size_t stop = std::min(m_text.size(), m_at + 16);
+    for (std::size_t i = m_at; i < stop; ++i) {
+      if (isStart(i)) m_mask |= 1u << (i - m_at);
+    }
+    m_block = stop;
+  }
+
+  std::string_view m_text;
+  char m_first;
+  char m_second;
+  std::size_t m_block = 0;  // where the next block starts
+  std::size_t m_at = 0;     // where the current block starts
+  unsigned m_mask = 0;
   std::size_t m_position = 0;
 };
 
