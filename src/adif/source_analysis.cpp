@@ -10,17 +10,12 @@
 #include <atomic>
 #include <bit>
 #include <chrono>
-#include <cstring>
 #include <limits>
 #include <optional>
 #include <string_view>
 #include <thread>
 #include <unordered_map>
 #include <vector>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "adif/field_readers.h"
 #include "adif/line_reader.h"
