@@ -5,22 +5,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <array>
 #include <atomic>
-#include <bit>
 #include <chrono>
 #include <limits>
 #include <optional>
 #include <string_view>
 #include <thread>
-#include <unordered_map>
 #include <vector>
 
-#include "adif/field_readers.h"
+#include "adif/inventory_gatherer.h"
 #include "adif/line_reader.h"
 #include "adif/text.h"
-#include "lists/reference_lists.h"
 
 namespace logsieve::adif {
 namespace {
@@ -37,233 +32,6 @@ std::uint64_t fileSize(const std::string& path) {
   if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return 0;
   return static_cast<std::uint64_t>(info.st_size);
 }
-
-// Position of the first "<" of a field tag in the text ("<", a name, ":" and a digit), or npos.
-std::size_t firstFieldTag(std::string_view text) {
-  for (std::size_t lt = text.find('<'); lt != npos; lt = text.find('<', lt + 1)) {
-    std::size_t i = lt + 1;
-    while (i < text.size() && text[i] != ':' && text[i] != '<' && text[i] != '>') ++i;
-    if (i > lt + 1 && i + 1 < text.size() && text[i] == ':' && isDigit(text[i + 1])) return lt;
-  }
-  return npos;
-}
-
-// Where "<EOR>" and "<EOH>" (in any case) first stand at or after `from`, found in one pass.
-struct EndTags {
-  std::size_t eor = npos;
-  std::size_t eoh = npos;
-};
-EndTags findEndTags(std::string_view text, std::size_t from, bool wantEoh) {
-  EndTags found;
-  const std::string_view rest = text.substr(from);
-  for (ByteScanner lt(rest, '<'); lt.next();) {
-    const std::size_t i = lt.position();
-    if (i + 5 > rest.size() || upperAscii(rest[i + 1]) != 'E' || upperAscii(rest[i + 2]) != 'O' ||
-        rest[i + 4] != '>') {
-      continue;
-    }
-    const char letter = upperAscii(rest[i + 3]);
-    if (letter == 'R' && found.eor == npos) found.eor = from + i;
-    if (letter == 'H' && found.eoh == npos) found.eoh = from + i;
-    if (found.eor != npos && (!wantEoh || found.eoh != npos)) break;
-  }
-  return found;
-}
-
-// Gathers the inventory line by line. The record text keeps its letter case: names and calls are
-// upper-cased as they are taken, tags found in any case. The record being gathered is m_record from
-// m_start on; records ended on a line are passed over, not erased, so a log on one line stays
-// linear.
-class Analyser {
- public:
-  explicit Analyser(SourceInventory& inventory) : m_inventory(inventory) {}
-
-  void addLine(std::string_view line) {
-    if (m_record.empty() && addRecordLine(line)) return;
-    if (m_start > 0) {
-      m_record.erase(0, m_start);
-      m_start = 0;
-    }
-    const std::size_t lineStart = m_record.size();
-    m_record += ' ';
-    m_record += line;
-    // The header's line never reaches a record, not even a record that ends on it.
-    const EndTags tags = findEndTags(m_record, lineStart, true);
-    if (tags.eoh != npos) {
-      m_record.clear();
-      m_inventory.headerFound = true;
-      return;
-    }
-    std::size_t eor = tags.eor;
-    // Where the first field tag after the last <EOR> stands: the next <EOR> lies before it
-    // more often than not, and then the same tag answers again.
-    std::size_t nextTag = npos;
-    while (eor != npos) {
-      const std::size_t restStart = eor + 5;
-      if (nextTag == npos || nextTag < restStart) {
-        const std::size_t found = firstFieldTag(std::string_view(m_record).substr(restStart));
-        nextTag = found == npos ? npos : restStart + found;
-      }
-      if (nextTag == npos) {
-        analyseRecord(std::string_view(m_record).substr(m_start));
-        m_record.clear();
-        m_start = 0;
-        return;
-      }
-      // Another record follows on the same line: it starts afresh from one blank.
-      analyseRecord(std::string_view(m_record).substr(m_start, restStart - m_start));
-      const std::string_view next = trim(std::string_view(m_record).substr(restStart));
-      const auto from = static_cast<std::size_t>(next.data() - m_record.data());
-      m_record.resize(from + next.size());
-      m_start = from - 1;
-      m_record[m_start] = ' ';
-      eor = findEndTags(m_record, m_start, false).eor;
-    }
-  }
-
-  // Adds the names gathered from another part of the file that these lack.
-  void takeNames(const std::vector<std::string>& upperNames) {
-    for (const std::string& name : upperNames) internName(name);
-  }
-
-  // Field names in alphabetical order, letter case ignored.
-  void sortNames() {
-    std::sort(
-        m_inventory.fieldNames.begin(), m_inventory.fieldNames.end(),
-        [](const std::string& a, const std::string& b) { return lists::lessIgnoringCase(a, b); });
-  }
-
- private:
-  static constexpr std::size_t kNoName = static_cast<std::size_t>(-1);
-
-  // Longer candidates are not gathered: no field has such a name, and a run of "<" before a
-  // ":" would otherwise keep one name per "<", their lengths adding up to the square of the run.
-  static constexpr std::size_t kMaxNameLength = 255;
-
-  // A line that holds a whole record and nothing else (the common layout) is analysed where it
-  // stands, without copying or upper-casing it: it has an end tag, no header end, and no "<"
-  // after the end tag (so no second record and no name in a trailing comment). Anything else
-  // goes the general way.
-  bool addRecordLine(std::string_view line) {
-    std::size_t eor = npos;
-    for (TagStartScanner lt(line, 'e', 'e'); lt.next();) {
-      if (isEndTag(line, lt.position(), 'H')) return false;
-      if (isEndTag(line, lt.position(), 'R')) {
-        eor = lt.position();
-        break;
-      }
-    }
-    if (eor == npos || line.find('<', eor + 1) != npos) return false;
-    analyseRecord(line);
-    return true;
-  }
-
-  // Whether "<EO" letter ">" stands at `lt`, in any case.
-  static bool isEndTag(std::string_view text, std::size_t lt, char letter) {
-    return lt + 5 <= text.size() && upperAscii(text[lt + 1]) == 'E' &&
-           upperAscii(text[lt + 2]) == 'O' && upperAscii(text[lt + 3]) == letter &&
-           text[lt + 4] == '>';
-  }
-
-  // Every "<" starts a candidate name running to the next ":" anywhere after it, so a "<" inside
-  // a value gives an extra, meaningless name; "<EOR>" gives none when no ":" follows. Names are
-  // taken upper-cased, whatever the case of `text`.
-  void analyseRecord(std::string_view text) {
-    // Plain pointers: the name buffer is written byte by byte, and through a char anything may
-    // alias, so members would be read again on every byte.
-    const char* const begin = text.data();
-    const char* const end = begin + text.size();
-    const char* colon = begin;
-    std::size_t callTag = npos;
-    std::string_view call;
-    for (ByteScanner lt(text, '<'); lt.next();) {
-      const char* const start = begin + lt.position() + 1;
-      if (colon < start) {
-        colon = findNear(start, end, ':');
-        if (colon == end) break;
-      }
-      const auto length = static_cast<std::size_t>(colon - start);
-      if (length == 0 || length > kMaxNameLength) continue;
-      const std::size_t index = nameIndex(start, length, end);
-      if (callTag == npos && index == m_callIndex) {
-        // The first "<CALL:" is the first candidate named CALL. Its count is looked up after
-        // the names: its slot is fetched meanwhile.
-        callTag = lt.position();
-        call = countedValueAt(text, callTag + 6);
-        m_inventory.prefetchCall(call);
-      }
-    }
-    if (callTag != npos) m_inventory.countCall(call);
-  }
-
-  // The place in fieldNames of the name at `start` (any case), which fieldNames gains when it is
-  // new. `end` is where the text ends: bytes before it may be read past the name (nullptr: none).
-  std::size_t nameIndex(const char* start, std::size_t length, const char* end) {
-    // A name of up to sixteen bytes is looked up by its bytes as they stand, as two words, in a
-    // small cache first: a log has few names (in few spellings), met over and over.
-    NameKey key;
-    const bool cached = std::endian::native == std::endian::little && length <= 16 &&
-                        end != nullptr && end - start >= 16;
-    NameCacheSlot* slot = nullptr;
-    if (cached) {
-      const std::uint64_t firstMask = length >= 8 ? ~0ull : (1ull << (8 * length)) - 1;
-      const std::uint64_t secondMask = length <= 8    ? 0
-                                       : length == 16 ? ~0ull
-                                                      : (1ull << (8 * (length - 8))) - 1;
-      key = {loadWord(start) & firstMask, loadWord(start + 8) & secondMask, length};
-      slot = &m_nameCache[cacheSlotOf(key)];
-      if (slot->key == key) return slot->index;
-    }
-    char* const name = m_name.data();
-    for (std::size_t k = 0; k < length; ++k) name[k] = upperAscii(start[k]);
-    const std::size_t index = internName(std::string_view(name, length));
-    if (slot != nullptr) *slot = {key, index};
-    return index;
-  }
-
-  // The place of the upper-case name in fieldNames, which gains it when it is new.
-  std::size_t internName(std::string_view upper) {
-    const auto found = m_seen.find(upper);
-    if (found != m_seen.end()) return found->second;
-    const std::size_t index = m_inventory.fieldNames.size();
-    m_inventory.fieldNames.emplace_back(upper);
-    m_seen.emplace(m_inventory.fieldNames.back(), index);
-    if (upper == "CALL") m_callIndex = index;
-    return index;
-  }
-
-  struct NameKey {
-    std::uint64_t first = 0;   // bytes 0..7 as they stand, zero-padded
-    std::uint64_t second = 0;  // bytes 8..15
-    std::size_t length = 0;    // 0: an empty cache slot (an empty name is never looked up)
-    bool operator==(const NameKey&) const = default;
-  };
-  struct NameCacheSlot {
-    NameKey key;
-    std::size_t index = 0;
-  };
-  static constexpr std::size_t kNameCacheSize = 256;
-  static std::size_t cacheSlotOf(const NameKey& key) {
-    const std::uint64_t mixed =
-        (key.first * 0x9E3779B97F4A7C15ull) ^ (key.second * 0xC2B2AE3D27D4EB4Full) ^ key.length;
-    return static_cast<std::size_t>(mixed >> 56) % kNameCacheSize;
-  }
-
-  struct Hash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view text) const noexcept {
-      return std::hash<std::string_view>{}(text);
-    }
-  };
-
-  SourceInventory& m_inventory;
-  std::unordered_map<std::string, std::size_t, Hash, std::equal_to<>> m_seen;
-  std::array<NameCacheSlot, kNameCacheSize> m_nameCache{};
-  std::size_t m_callIndex = kNoName;
-  std::string m_record;
-  std::size_t m_start = 0;
-  std::array<char, kMaxNameLength> m_name;  // the name being looked up, upper-cased
-};
 
 // Files smaller than this are read by one thread: starting another costs more than it saves.
 constexpr std::uint64_t kSplitFileSize = std::uint64_t{32} << 20;
@@ -327,7 +95,7 @@ class SecondPart {
 
  private:
   void run(const std::stop_token& stop) {
-    Analyser analyser(m_inventory);
+    InventoryGatherer analyser(m_inventory);
     LineReader reader;
     if (!reader.open(m_path, m_begin, std::numeric_limits<std::uint64_t>::max())) {
       std::string_view line;
@@ -400,7 +168,7 @@ AnalysisOutcome analyseSourceFile(
   frontEnd.setProgressPosition(0);
   frontEnd.setProgressVisible(true);
 
-  Analyser analyser(inventory);
+  InventoryGatherer analyser(inventory);
   std::optional<SecondPart> second;
   if (split != 0) second.emplace(path, split, stopRequested);
   const auto secondLines = [&] { return second ? second->linesRead() : 0; };

@@ -1,0 +1,197 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "adif/inventory_gatherer.h"
+
+#include <algorithm>
+#include <bit>
+
+#include "adif/field_readers.h"
+#include "adif/text.h"
+#include "lists/reference_lists.h"
+
+namespace logsieve::adif {
+namespace {
+
+constexpr auto npos = std::string_view::npos;
+
+// Position of the first "<" of a field tag in the text ("<", a name, ":" and a digit), or npos.
+std::size_t firstFieldTag(std::string_view text) {
+  for (std::size_t lt = text.find('<'); lt != npos; lt = text.find('<', lt + 1)) {
+    std::size_t i = lt + 1;
+    while (i < text.size() && text[i] != ':' && text[i] != '<' && text[i] != '>') ++i;
+    if (i > lt + 1 && i + 1 < text.size() && text[i] == ':' && isDigit(text[i + 1])) return lt;
+  }
+  return npos;
+}
+
+// Where "<EOR>" and "<EOH>" (in any case) first stand at or after `from`, found in one pass.
+struct EndTags {
+  std::size_t eor = npos;
+  std::size_t eoh = npos;
+};
+EndTags findEndTags(std::string_view text, std::size_t from, bool wantEoh) {
+  EndTags found;
+  const std::string_view rest = text.substr(from);
+  for (ByteScanner lt(rest, '<'); lt.next();) {
+    const std::size_t i = lt.position();
+    if (i + 5 > rest.size() || upperAscii(rest[i + 1]) != 'E' || upperAscii(rest[i + 2]) != 'O' ||
+        rest[i + 4] != '>') {
+      continue;
+    }
+    const char letter = upperAscii(rest[i + 3]);
+    if (letter == 'R' && found.eor == npos) found.eor = from + i;
+    if (letter == 'H' && found.eoh == npos) found.eoh = from + i;
+    if (found.eor != npos && (!wantEoh || found.eoh != npos)) break;
+  }
+  return found;
+}
+
+// Whether "<EO" letter ">" stands at `lt`, in any case.
+bool isEndTag(std::string_view text, std::size_t lt, char letter) {
+  return lt + 5 <= text.size() && upperAscii(text[lt + 1]) == 'E' &&
+         upperAscii(text[lt + 2]) == 'O' && upperAscii(text[lt + 3]) == letter &&
+         text[lt + 4] == '>';
+}
+
+}  // namespace
+
+namespace {
+
+// The slot of a name in the cache of `size` slots.
+template <typename Key>
+std::size_t cacheSlotOf(const Key& key, std::size_t size) {
+  const std::uint64_t mixed =
+      (key.first * 0x9E3779B97F4A7C15ull) ^ (key.second * 0xC2B2AE3D27D4EB4Full) ^ key.length;
+  return static_cast<std::size_t>(mixed >> 56) % size;
+}
+
+}  // namespace
+
+void InventoryGatherer::addLine(std::string_view line) {
+  if (m_record.empty() && addRecordLine(line)) return;
+  if (m_start > 0) {
+    m_record.erase(0, m_start);
+    m_start = 0;
+  }
+  const std::size_t lineStart = m_record.size();
+  m_record += ' ';
+  m_record += line;
+  // The header's line never reaches a record, not even a record that ends on it.
+  const EndTags tags = findEndTags(m_record, lineStart, true);
+  if (tags.eoh != npos) {
+    m_record.clear();
+    m_inventory.headerFound = true;
+    return;
+  }
+  std::size_t eor = tags.eor;
+  // Where the first field tag after the last <EOR> stands: the next <EOR> lies before it
+  // more often than not, and then the same tag answers again.
+  std::size_t nextTag = npos;
+  while (eor != npos) {
+    const std::size_t restStart = eor + 5;
+    if (nextTag == npos || nextTag < restStart) {
+      const std::size_t found = firstFieldTag(std::string_view(m_record).substr(restStart));
+      nextTag = found == npos ? npos : restStart + found;
+    }
+    if (nextTag == npos) {
+      analyseRecord(std::string_view(m_record).substr(m_start));
+      m_record.clear();
+      m_start = 0;
+      return;
+    }
+    // Another record follows on the same line: it starts afresh from one blank.
+    analyseRecord(std::string_view(m_record).substr(m_start, restStart - m_start));
+    const std::string_view next = trim(std::string_view(m_record).substr(restStart));
+    const auto from = static_cast<std::size_t>(next.data() - m_record.data());
+    m_record.resize(from + next.size());
+    m_start = from - 1;
+    m_record[m_start] = ' ';
+    eor = findEndTags(m_record, m_start, false).eor;
+  }
+}
+
+inline bool InventoryGatherer::addRecordLine(std::string_view line) {
+  std::size_t eor = npos;
+  for (TagStartScanner lt(line, 'e', 'e'); lt.next();) {
+    if (isEndTag(line, lt.position(), 'H')) return false;
+    if (isEndTag(line, lt.position(), 'R')) {
+      eor = lt.position();
+      break;
+    }
+  }
+  if (eor == npos || line.find('<', eor + 1) != npos) return false;
+  analyseRecord(line);
+  return true;
+}
+
+inline void InventoryGatherer::analyseRecord(std::string_view text) {
+  // Plain pointers and locals: the loop's state stays in registers.
+  const char* const begin = text.data();
+  const char* const end = begin + text.size();
+  const char* colon = begin;
+  std::size_t callTag = npos;
+  std::string_view call;
+  for (ByteScanner lt(text, '<'); lt.next();) {
+    const char* const start = begin + lt.position() + 1;
+    if (colon < start) {
+      colon = findNear(start, end, ':');
+      if (colon == end) break;
+    }
+    const auto length = static_cast<std::size_t>(colon - start);
+    if (length == 0 || length > kMaxNameLength) continue;
+    const std::size_t index = nameIndex(start, length, end);
+    if (callTag == npos && index == m_callIndex) {
+      // The first "<CALL:" is the first candidate named CALL. Its count is looked up after
+      // the names: its slot is fetched meanwhile.
+      callTag = lt.position();
+      call = countedValueAt(text, callTag + 6);
+      m_inventory.prefetchCall(call);
+    }
+  }
+  if (callTag != npos) m_inventory.countCall(call);
+}
+
+inline std::size_t InventoryGatherer::nameIndex(const char* start, std::size_t length,
+                                                const char* end) {
+  // A name of up to sixteen bytes is looked up by its bytes as they stand, as two words, in a
+  // small cache first: a log has few names (in few spellings), met over and over.
+  NameKey key;
+  const bool cached = std::endian::native == std::endian::little && length <= 16 &&
+                      end != nullptr && end - start >= 16;
+  NameCacheSlot* slot = nullptr;
+  if (cached) {
+    const std::uint64_t firstMask = length >= 8 ? ~0ull : (1ull << (8 * length)) - 1;
+    const std::uint64_t secondMask = length <= 8    ? 0
+                                     : length == 16 ? ~0ull
+                                                    : (1ull << (8 * (length - 8))) - 1;
+    key = {loadWord(start) & firstMask, loadWord(start + 8) & secondMask, length};
+    slot = &m_nameCache[cacheSlotOf(key, kNameCacheSize)];
+    if (slot->key == key) return slot->index;
+  }
+  char* const name = m_name.data();
+  for (std::size_t k = 0; k < length; ++k) name[k] = upperAscii(start[k]);
+  const std::size_t index = internName(std::string_view(name, length));
+  if (slot != nullptr) *slot = {key, index};
+  return index;
+}
+
+std::size_t InventoryGatherer::internName(std::string_view upper) {
+  const auto found = m_seen.find(upper);
+  if (found != m_seen.end()) return found->second;
+  const std::size_t index = m_inventory.fieldNames.size();
+  m_inventory.fieldNames.emplace_back(upper);
+  m_seen.emplace(m_inventory.fieldNames.back(), index);
+  if (upper == "CALL") m_callIndex = index;
+  return index;
+}
+
+void InventoryGatherer::takeNames(const std::vector<std::string>& upperNames) {
+  for (const std::string& name : upperNames) internName(name);
+}
+
+void InventoryGatherer::sortNames() {
+  std::sort(
+      m_inventory.fieldNames.begin(), m_inventory.fieldNames.end(),
+      [](const std::string& a, const std::string& b) { return lists::lessIgnoringCase(a, b); });
+}
+
+}  // namespace logsieve::adif
