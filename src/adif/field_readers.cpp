@@ -81,9 +81,8 @@ std::optional<std::string_view> fieldValue(const Record& record, std::string_vie
   const auto tag = record.findTag(name);
   if (tag == npos) return std::nullopt;
   std::string_view rest = afterFirstGreater(upper.substr(tag + 1));
-  const auto lt = rest.find('<');
-  if (lt != npos) rest = rest.substr(0, lt);
-  return trim(rest);
+  const char* const lt = findNear(rest.data(), rest.data() + rest.size(), '<');
+  return trim(rest.substr(0, static_cast<std::size_t>(lt - rest.data())));
 }
 
 std::string_view fieldPrefix(const Record& record, std::string_view name, std::size_t n) {

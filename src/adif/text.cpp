@@ -14,7 +14,13 @@ std::string toUpper(std::string_view text) {
 
 void toUpperInto(std::string_view text, std::string& out) {
   out.resize(text.size());
-  std::transform(text.begin(), text.end(), out.begin(), upperAscii);
+  // Eight bytes at a time: every record is upper-cased once, so this runs over the whole log.
+  std::size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    const std::uint64_t word = upperWord(loadWord(text.data() + i));
+    std::memcpy(out.data() + i, &word, sizeof word);
+  }
+  for (; i < text.size(); ++i) out[i] = upperAscii(text[i]);
 }
 
 std::string_view trim(std::string_view text) {
