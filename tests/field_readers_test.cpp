@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "adif/text.h"
+
 namespace logsieve::adif {
 namespace {
 
@@ -35,10 +39,11 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"empty value is present", " <QSL_VIA:0> <CALL:4>DL1A <EOR>", "QSL_VIA", ""},
         ValueCase{"value cut at '<'", " <COMMENT:7>a<b>c d <EOR>", "COMMENT", "A"},
         ValueCase{"absent field", " <CALL:4>DL1A <EOR>", "BAND", std::nullopt},
-        ValueCase{"not found inside a longer name", " <STATION_CALLSIGN:4>DL0X <CALL:4>K1XX <EOR>", "CALL",
-                  "K1XX"},
+        ValueCase{"not found inside a longer name", " <STATION_CALLSIGN:4>DL0X <CALL:4>K1XX <EOR>",
+                  "CALL", "K1XX"},
         ValueCase{"first occurrence wins", " <CALL:4>K1XX <CALL:4>K2XX <EOR>", "CALL", "K1XX"},
-        ValueCase{"data type skipped by the '>'", " <QSO_DATE:8:d>20230101 <EOR>", "QSO_DATE", "20230101"},
+        ValueCase{"data type skipped by the '>'", " <QSO_DATE:8:d>20230101 <EOR>", "QSO_DATE",
+                  "20230101"},
         ValueCase{"no closing bracket after the tag", " <CALL:4", "CALL", "CALL:4"}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
 
@@ -68,20 +73,23 @@ TEST(FieldReaders, CountedValueUsesTheDeclaredLength) {
 
 TEST(FieldReaders, ExtractRecordFieldsRebuildsListedFieldsInListOrder) {
   const Record record(" <qso_date:8:d>20230615 <call:5>DL1AB <BAND:03>20m <EOR> trailing");
-  EXPECT_EQ(extractRecordFields(record, {"CALL", "QSO_DATE"}), "<CALL:5>DL1AB <QSO_DATE:8>20230615 <EOR>");
+  EXPECT_EQ(extractRecordFields(record, {"CALL", "QSO_DATE"}),
+            "<CALL:5>DL1AB <QSO_DATE:8>20230615 <EOR>");
   // Leading zeros of the length are kept; the value keeps its letter case.
   EXPECT_EQ(extractRecordFields(record, {"BAND"}), "<BAND:03>20m <EOR>");
   EXPECT_EQ(extractRecordFields(record, {}), "<EOR>");
   // A three-digit length and a data type other than D.
   const Record longer(" <COMMENT:100:S>" + std::string(100, 'x') + " <EOR>");
-  EXPECT_EQ(extractRecordFields(longer, {"COMMENT"}), "<COMMENT:100>" + std::string(100, 'x') + " <EOR>");
+  EXPECT_EQ(extractRecordFields(longer, {"COMMENT"}),
+            "<COMMENT:100>" + std::string(100, 'x') + " <EOR>");
   // A length that is not a number leaves the field out.
   EXPECT_EQ(extractRecordFields(Record(" <CALL:x>DL1AB <EOR>"), {"CALL"}), "<EOR>");
 }
 
 TEST(FieldReaders, ExtractKeepsNotesLineMarkersInTheDeclaredLength) {
   const Record record(" <NOTES:9>ab@@cd@@e <CALL:4>DL1A <EOR>");
-  EXPECT_EQ(extractRecordFields(record, {"NOTES", "CALL"}), "<NOTES:9>ab@@cd@@e <CALL:4>DL1A <EOR>");
+  EXPECT_EQ(extractRecordFields(record, {"NOTES", "CALL"}),
+            "<NOTES:9>ab@@cd@@e <CALL:4>DL1A <EOR>");
 }
 
 TEST(FieldReaders, ParseTableRowReadsByDeclaredLength) {
@@ -98,6 +106,22 @@ TEST(FieldReaders, ParseTableRowSkipsTextBeforeATagAndStopsAtABadLength) {
   const auto cells = parseTableRow(" comment line <CALL:4>DL1A <BAND:x>20M <MODE:2>CW <EOR>");
   ASSERT_EQ(cells.size(), 1u);
   EXPECT_EQ(cells[0].value, "DL1A");
+}
+
+// Upper-casing works on eight bytes at once; only a..z may change, at every place and length.
+TEST(Text, UpperCasingChangesOnlyAsciiLetters) {
+  std::string all;
+  for (int c = 0; c < 256; ++c) all += static_cast<char>(c);
+  for (std::size_t length : {0u, 1u, 7u, 8u, 9u, 15u, 16u, 17u, 256u}) {
+    const std::string text = all.substr(256 - length);
+    std::string expected = text;
+    for (char& c : expected) {
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    }
+    EXPECT_EQ(toUpper(text), expected) << "length " << length;
+  }
+  EXPECT_EQ(toUpper(all.substr(90, 40)),
+            all.substr(90, 7) + "ABCDEFGHIJKLMNOPQRSTUVWXYZ" + all.substr(123, 7));
 }
 
 }  // namespace
