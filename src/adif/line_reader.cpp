@@ -218,9 +218,12 @@ LineReader::~LineReader() {
   close();
 }
 
-void LineReader::readAhead() {
-  if (m_fd >= 0 && !m_readAhead)
-    m_readAhead = std::make_unique<ReadAhead>(m_fd, m_capacity, m_remaining);
+void LineReader::readAhead(std::uint64_t minimumSize) {
+  struct stat info {};
+  if (m_fd < 0 || m_readAhead || ::fstat(m_fd, &info) != 0 ||
+      static_cast<std::uint64_t>(info.st_size) < minimumSize)
+    return;
+  m_readAhead = std::make_unique<ReadAhead>(m_fd, m_capacity, m_remaining);
 }
 
 std::optional<std::string> LineReader::open(const std::string& path) {

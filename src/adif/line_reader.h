@@ -45,9 +45,10 @@ class LineReader {
   const std::string& error() const { return m_error; }
   // Lines given so far: the number of the line last given by next().
   std::int64_t lineNumber() const { return m_lineNumber; }
-  // Reads ahead on a thread of its own from now on (for large files: the copying from the
-  // system's cache then no longer holds up the caller). Call after open.
-  void readAhead();
+  // Reads ahead on a thread of its own from now on when the file holds at least `minimumSize`
+  // bytes (the copying from the system's cache then no longer holds up the caller; for a small
+  // file the thread costs more than it saves). Call after open.
+  void readAhead(std::uint64_t minimumSize);
   // Lines counted as read before the range opened, so that line numbers go on from there.
   void setLinesBefore(std::int64_t lines) { m_lineNumber = lines; }
   // Whether a character 26 ended the text before its physical end.

@@ -31,7 +31,7 @@ class RecordReader {
   // The system's reason when the source cannot be opened.
   std::optional<std::string> open(const std::string& sourcePath);
   // Reads the source ahead on a thread of its own (see LineReader::readAhead).
-  void readAhead() { m_reader.readAhead(); }
+  void readAhead(std::uint64_t minimumSize) { m_reader.readAhead(minimumSize); }
   void close() { m_reader.close(); }
 
   // Reads one line (and the continuation lines of a multi-line NOTES value it starts).

@@ -21,11 +21,6 @@ bool sameFile(const std::string& a, const std::string& b) {
          first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
-std::uint64_t fileSize(const std::string& path) {
-  struct stat info {};
-  return ::stat(path.c_str(), &info) == 0 ? static_cast<std::uint64_t>(info.st_size) : 0;
-}
-
 }  // namespace
 
 std::string recordVersionText() {
@@ -70,7 +65,7 @@ std::optional<std::string> RecordStream::open(const std::string& sourcePath,
     return m_unfiltered.error();
   }
   // On a large log reading ahead takes the copying from the system's cache off this thread.
-  if (fileSize(sourcePath) >= kReadAheadSize) m_reader.readAhead();
+  m_reader.readAhead(kReadAheadSize);
   return std::nullopt;
 }
 
