@@ -247,6 +247,7 @@ std::optional<std::string> LineReader::open(const std::string& path, std::uint64
     m_capacity = capacity;
   }
   m_pos = m_end = 0;
+  m_bufferStart = begin;
   m_nextSub = 0;
   m_finished = false;
   m_endedBySub = false;
@@ -264,6 +265,7 @@ void LineReader::close() {
 }
 
 bool LineReader::refill() {
+  m_bufferStart += m_end;
   m_pos = m_end = 0;
   m_nextSub = 0;
   if (m_fd < 0) return false;

@@ -53,6 +53,15 @@ class LineReader {
   void setLinesBefore(std::int64_t lines) { m_lineNumber = lines; }
   // Whether a character 26 ended the text before its physical end.
   bool endedByEndOfText() const { return m_endedBySub; }
+  // Whether the lines given so far end exactly at byte `offset` of the file (a line's ending
+  // included).
+  bool endsAt(std::uint64_t offset) const {
+    const std::uint64_t consumed = m_bufferStart + m_pos;
+    // A CR that ended the last buffer may yet be followed by its LF.
+    return consumed == offset || (m_skipLeadingLf && consumed + 1 == offset);
+  }
+  // Whether the lines given so far reach past byte `offset` of the file.
+  bool passed(std::uint64_t offset) const { return m_bufferStart + m_pos > offset; }
 
  private:
   class ReadAhead;
@@ -66,7 +75,8 @@ class LineReader {
   std::size_t m_capacity = 0;
   std::size_t m_pos = 0;
   std::size_t m_end = 0;
-  std::size_t m_nextSub = 0;  // the next character 26, valid while >= m_pos
+  std::uint64_t m_bufferStart = 0;  // the file offset of m_buffer[0]
+  std::size_t m_nextSub = 0;        // the next character 26, valid while >= m_pos
   bool m_finished = false;
   bool m_endedBySub = false;
   std::uint64_t m_remaining = 0;  // bytes of the range still to read

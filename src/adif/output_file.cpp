@@ -102,12 +102,24 @@ OutputFile::~OutputFile() {
 
 bool OutputFile::create(const std::string& path) {
   close();
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  return adopt(path, fd, fd < 0 ? errno : 0);
+}
+
+bool OutputFile::createTemporary(const std::string& directory) {
+  close();
+  const int fd = ::open(directory.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  return adopt(directory + "/(temporary file)", fd, fd < 0 ? errno : 0);
+}
+
+bool OutputFile::adopt(const std::string& path, int fd, int openError) {
   m_path = path;
   m_error.clear();
   m_used = 0;
-  m_fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  m_size = 0;
+  m_fd = fd;
   if (m_fd < 0) {
-    fail("create", errno);
+    fail("create", openError);
     return false;
   }
   if (!m_buffer) {
@@ -132,6 +144,7 @@ bool OutputFile::write(std::string_view text) {
     const std::size_t room = std::min(text.size(), m_capacity - m_used);
     std::memcpy(m_buffer.get() + m_used, text.data(), room);
     m_used += room;
+    m_size += room;
     text.remove_prefix(room);
   }
   return true;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -22,7 +23,15 @@ class OutputFile {
 
   // Creates the file, replacing one of the same name; false with error() set on failure.
   bool create(const std::string& path);
+  // Creates a file without a name in `directory`, gone when closed, that can be read back
+  // through fd(); false with error() set when the system has no such files there.
+  bool createTemporary(const std::string& directory);
   bool write(std::string_view text);
+  // The bytes given to write() since the file was created.
+  std::uint64_t size() const { return m_size; }
+  // Writes out everything buffered; the file stays open. False when a write failed.
+  bool flushAll() { return m_fd >= 0 && m_error.empty() && flush(); }
+  int fd() const { return m_fd; }
   // Flushes and closes; false when a write or the close failed.
   bool close();
   bool isOpen() const { return m_fd >= 0; }
@@ -33,6 +42,7 @@ class OutputFile {
  private:
   class Writer;
 
+  bool adopt(const std::string& path, int fd, int openError);
   bool flush();
   // Hands the full buffer to the writer thread, started on the first call.
   bool flushInBackground();
@@ -43,6 +53,7 @@ class OutputFile {
   std::unique_ptr<char[]> m_buffer;  // grows to kBufferSize as the output does
   std::size_t m_capacity = 0;
   std::size_t m_used = 0;
+  std::uint64_t m_size = 0;
   std::unique_ptr<Writer> m_writer;
   std::string m_error;
 };

@@ -63,6 +63,22 @@ LineTags findLineTags(std::string_view line) {
 }  // namespace
 
 std::optional<std::string> RecordReader::open(const std::string& sourcePath) {
+  reset(sourcePath);
+  if (auto error = m_reader.open(sourcePath)) return error;
+  m_reader.setMaxLineLength(m_maxLineLength);
+  return std::nullopt;
+}
+
+std::optional<std::string> RecordReader::openRecords(const std::string& sourcePath,
+                                                     std::uint64_t begin, std::uint64_t end) {
+  reset(sourcePath);
+  m_inHeader = false;
+  if (auto error = m_reader.open(sourcePath, begin, end)) return error;
+  m_reader.setMaxLineLength(m_maxLineLength);
+  return std::nullopt;
+}
+
+void RecordReader::reset(const std::string& sourcePath) {
   m_sourcePath = sourcePath;
   m_error.clear();
   m_inHeader = true;
@@ -76,9 +92,6 @@ std::optional<std::string> RecordReader::open(const std::string& sourcePath) {
   m_complete = false;
   m_hasRest = false;
   m_recordTaken = false;
-  if (auto error = m_reader.open(sourcePath)) return error;
-  m_reader.setMaxLineLength(m_maxLineLength);
-  return std::nullopt;
 }
 
 RecordReader::Step RecordReader::readLine() {

@@ -30,6 +30,10 @@ class RecordReader {
   }
   // The system's reason when the source cannot be opened.
   std::optional<std::string> open(const std::string& sourcePath);
+  // Reads only the records of bytes `begin` up to `end` (see LineReader::open): `begin` must be
+  // the start of a line after the header where no record is pending.
+  std::optional<std::string> openRecords(const std::string& sourcePath, std::uint64_t begin,
+                                         std::uint64_t end);
   // Reads the source ahead on a thread of its own (see LineReader::readAhead).
   void readAhead(std::uint64_t minimumSize) { m_reader.readAhead(minimumSize); }
   void close() { m_reader.close(); }
@@ -41,6 +45,11 @@ class RecordReader {
   std::vector<std::string>& headerLines() { return m_headerBuffer; }
 
   bool recordComplete() const { return m_complete; }
+  // Past the header with no record begun: what follows can be read as records on their own.
+  bool betweenRecords() const { return !m_inHeader && m_current.size() == m_begin && !m_complete; }
+  bool endsAt(std::uint64_t offset) const { return m_reader.endsAt(offset); }
+  bool passed(std::uint64_t offset) const { return m_reader.passed(offset); }
+  std::int64_t lineNumber() const { return m_reader.lineNumber(); }
   // The complete record; valid until finishRecord. It may be taken (swapped out) whole.
   Record& record();
   // Empties the current record, or starts the next one from what followed the end tag on its
@@ -54,6 +63,7 @@ class RecordReader {
  private:
   bool appendNotesContinuation(std::string_view line, std::size_t notesTag,
                                std::string_view& lastLine, bool& continued);
+  void reset(const std::string& sourcePath);
   bool handleHeaderLine(std::string_view line);
   bool failTooLong();
   void checkComplete(bool continued, std::size_t eor);

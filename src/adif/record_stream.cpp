@@ -109,17 +109,24 @@ bool RecordStream::writeHeader(const std::vector<std::string>& headerLines) {
   return true;
 }
 
-bool RecordStream::writeRecord(Output output, std::string_view text) {
-  OutputFile& out = file(output);
+bool writeRecordText(OutputFile& out, std::string_view text) {
   std::size_t start = 0;
   for (auto marker = text.find("@@"); marker != std::string_view::npos;
        marker = text.find("@@", start)) {
-    if (!out.write(text.substr(start, marker - start)) || !out.write(kLineEnd))
-      return fail(out.error());
+    if (!out.write(text.substr(start, marker - start)) || !out.write(kLineEnd)) return false;
     start = marker + 2;
   }
-  if (!out.write(text.substr(start)) || !out.write(kLineEnd)) return fail(out.error());
-  return true;
+  return out.write(text.substr(start)) && out.write(kLineEnd);
+}
+
+bool RecordStream::writeRecord(Output output, std::string_view text) {
+  OutputFile& out = file(output);
+  return writeRecordText(out, text) || fail(out.error());
+}
+
+bool RecordStream::writeWritten(Output output, std::string_view text) {
+  OutputFile& out = file(output);
+  return out.write(text) || fail(out.error());
 }
 
 bool RecordStream::writeLine(Output output, std::string_view text) {

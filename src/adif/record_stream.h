@@ -26,6 +26,9 @@ inline constexpr const char* kAuthorNotice = "  - Logsieve, an ADIF log filter";
 
 enum class Output { Filtered, Unfiltered };
 
+// Writes a record as one line, "@@" turned back into line breaks; false with out.error() set.
+bool writeRecordText(OutputFile& out, std::string_view text);
+
 // Turns the source into records (through a RecordReader) and writes the two outputs. The header
 // is copied to both outputs with a comment line.
 class RecordStream {
@@ -48,6 +51,12 @@ class RecordStream {
   // Reads one line (and the continuation lines of a multi-line NOTES value it starts).
   Step readLine();
   bool recordComplete() const { return m_reader.recordComplete(); }
+  // Whether the lines read end exactly at byte `offset` of the source with no record begun (what
+  // follows can then be read on its own), and whether they reach past it.
+  bool betweenRecordsAt(std::uint64_t offset) const {
+    return m_reader.endsAt(offset) && m_reader.betweenRecords();
+  }
+  bool passed(std::uint64_t offset) const { return m_reader.passed(offset); }
   // The complete record; valid until finishRecord.
   const Record& record() { return m_reader.record(); }
   // Empties the current record, or starts the next one from what followed the end tag on its
@@ -57,6 +66,8 @@ class RecordStream {
 
   // Writes the record as one line, "@@" turned back into line breaks.
   bool writeRecord(Output output, std::string_view text);
+  // Writes bytes as they are: output already written in the form of writeRecord.
+  bool writeWritten(Output output, std::string_view text);
   // Closes all three files; false when flushing an output failed.
   bool close();
   // The last failure: "Cannot read|write|create PATH: reason".

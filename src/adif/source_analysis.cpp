@@ -15,6 +15,7 @@
 
 #include "adif/inventory_gatherer.h"
 #include "adif/line_reader.h"
+#include "adif/split_point.h"
 #include "adif/text.h"
 
 namespace logsieve::adif {
@@ -25,49 +26,6 @@ constexpr auto npos = std::string_view::npos;
 bool isFile(const std::string& path) {
   struct stat info {};
   return !path.empty() && ::stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
-}
-
-std::uint64_t fileSize(const std::string& path) {
-  struct stat info {};
-  if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return 0;
-  return static_cast<std::uint64_t>(info.st_size);
-}
-
-// Files smaller than this are read by one thread: starting another costs more than it saves.
-constexpr std::uint64_t kSplitFileSize = std::uint64_t{32} << 20;
-constexpr std::size_t kSplitWindow = std::size_t{1} << 20;
-
-// Where a second reader can take over from the first: the start of a line that follows a line
-// holding "<EOR>" and no "<" after it, near the middle of the file. After such a line no record
-// is pending, whatever came before, so both halves can be analysed on their own. 0: no such
-// place near the middle (for instance a log on one line).
-std::uint64_t findSplitPoint(const std::string& path, std::uint64_t size) {
-  if (size < kSplitFileSize || std::thread::hardware_concurrency() < 2) return 0;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return 0;
-  std::string window(kSplitWindow, '\0');
-  const std::uint64_t windowStart = size / 2;
-  const ssize_t got = ::pread(fd, window.data(), window.size(), static_cast<off_t>(windowStart));
-  ::close(fd);
-  if (got <= 0) return 0;
-  window.resize(static_cast<std::size_t>(got));
-  const std::string_view text = window;
-
-  // Every CR and every LF ends a line; the first whole line starts after the first of them.
-  const auto lineEndAfter = [&](std::size_t from) { return text.find_first_of("\r\n", from); };
-  std::size_t end = lineEndAfter(0);
-  while (end != npos) {
-    const std::size_t start =
-        end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
-    end = lineEndAfter(start);
-    if (end == npos || end + 1 >= text.size()) return 0;
-    const std::string_view line = text.substr(start, end - start);
-    const std::size_t eor = findNoCase(line, "<EOR>");
-    if (eor == npos || line.find('<', eor + 1) != npos) continue;
-    const std::size_t next = end + (text[end] == '\r' && text[end + 1] == '\n' ? 2 : 1);
-    return windowStart + next;
-  }
-  return 0;
 }
 
 // The second half of a large file, analysed by a thread of its own.
@@ -149,7 +107,7 @@ AnalysisOutcome analyseSourceFile(
     frontEnd.processEvents();
   };
 
-  const std::uint64_t split = findSplitPoint(path, fileSize(path));
+  const std::uint64_t split = findSplitPoint(path);
   LineReader reader;
   if (auto error =
           reader.open(path, 0, split == 0 ? std::numeric_limits<std::uint64_t>::max() : split))

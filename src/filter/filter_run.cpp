@@ -1,10 +1,34 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "filter/filter_run.h"
 
+#include <sys/statvfs.h>
+
+#include <chrono>
+#include <filesystem>
+
 #include "adif/field_readers.h"
+#include "adif/split_point.h"
+#include "filter/second_half_run.h"
 #include "filter/table_exports.h"
 
 namespace logsieve::filter {
+namespace {
+
+std::string directoryOf(const std::string& path) {
+  const std::string directory = std::filesystem::path(path).parent_path().string();
+  return directory.empty() ? "." : directory;
+}
+
+// Whether the disk holding `directory` has room for `size` more bytes while the temporary files
+// still take theirs: a nearly full disk must not fail a run that reading alone would finish.
+bool roomFor(const std::string& directory, std::uint64_t size) {
+  struct statvfs info {};
+  if (::statvfs(directory.c_str(), &info) != 0) return false;
+  constexpr std::uint64_t kSlack = std::uint64_t{16} << 20;
+  return static_cast<std::uint64_t>(info.f_bavail) * info.f_frsize >= size + kSlack;
+}
+
+}  // namespace
 
 FilterRun::FilterRun(const FilterSettings& settings, const lists::ReferenceLists& lists,
                      const adif::SourceInventory& inventory, stats::StatisticsTables* statistics,
@@ -16,6 +40,8 @@ FilterRun::FilterRun(const FilterSettings& settings, const lists::ReferenceLists
       m_frontEnd(frontEnd),
       m_stopRequested(stopRequested),
       m_criteriaCache(lists) {}
+
+FilterRun::~FilterRun() = default;
 
 RunOutcome FilterRun::startRun(bool sourceBoxShowsFile) {
   m_stopRequested = false;
@@ -41,7 +67,9 @@ RunOutcome FilterRun::startRun(bool sourceBoxShowsFile) {
     return RunOutcome::Failed;
   }
   m_paths = *paths;
+  startSecondHalf();  // it goes on while the lines are counted
   if (auto error = m_stream.open(m_settings.fileName, m_paths, m_frontEnd.showsProgress())) {
+    m_secondHalf.reset();
     m_frontEnd.showMessage(MessageKind::Error, *error);
     return RunOutcome::Failed;
   }
@@ -54,6 +82,7 @@ RunOutcome FilterRun::startRun(bool sourceBoxShowsFile) {
   m_frontEnd.setRunning(true);
 
   std::int64_t position = 0;
+  std::int64_t secondLines = 0;  // of the second half, looked up now and then
   while (true) {
     if (m_stopRequested) {
       if (m_frontEnd.showMessage(MessageKind::Confirmation, "Are you really want to stop ?") ==
@@ -65,7 +94,8 @@ RunOutcome FilterRun::startRun(bool sourceBoxShowsFile) {
     const auto step = m_stream.readLine();
     if (step == adif::RecordStream::Step::End) break;
     if (step == adif::RecordStream::Step::Failed) return failWith(m_stream.error());
-    m_frontEnd.setProgressPosition(++position);
+    if ((++position & 0x3ff) == 0 && m_secondHalf) secondLines = m_secondHalf->linesRead();
+    m_frontEnd.setProgressPosition(position + secondLines);
     m_frontEnd.processEvents();
     while (m_stream.recordComplete()) {
       if (testAndRoute(m_stream.record()) == Routing::EndRun) {
@@ -73,8 +103,19 @@ RunOutcome FilterRun::startRun(bool sourceBoxShowsFile) {
       }
       m_stream.finishRecord();
     }
+    if (m_secondHalf) {
+      if (m_stream.betweenRecordsAt(m_split)) {
+        const Join join = joinSecondHalf(position);
+        if (join == Join::Merged) break;
+        if (join == Join::Stopped) return endEarly(RunOutcome::Stopped);
+        if (join == Join::Failed) return failWith(m_error);
+      } else if (m_stream.passed(m_split)) {
+        m_secondHalf.reset();  // a record runs across the split point: read on alone
+      }
+    }
   }
 
+  m_secondHalf.reset();  // a character 26 ended the source before the split point
   if (!m_stream.close()) return failWith(m_stream.error());
   if (m_statistics != nullptr) m_statistics->finishStatistics(m_foundCount);
   m_frontEnd.setProgressVisible(false);
@@ -89,6 +130,97 @@ RunOutcome FilterRun::startRun(bool sourceBoxShowsFile) {
   m_frontEnd.showMessage(MessageKind::Information, finalMessage());
   m_frontEnd.focusStatistics();
   return RunOutcome::Finished;
+}
+
+// A source large enough to be split has its second half tested on another thread; without a
+// place to split it or room for the temporary files the run reads it all itself.
+void FilterRun::startSecondHalf() {
+  m_secondHalf.reset();
+  m_secondHalfTaken = false;
+  // The first half also counts the lines and takes in the second's outputs: it gets less.
+  m_split = adif::findSplitPoint(m_settings.fileName, m_frontEnd.showsProgress() ? 0.45 : 0.48);
+  if (m_split == 0) return;
+  m_statisticsLayout = m_statistics != nullptr ? m_statistics->layoutChanges() : 0;
+  m_secondHalf = SecondHalfRun::start(
+      m_settings, m_statistics != nullptr ? &m_statistics->options() : nullptr, m_lists,
+      m_inventory, m_externalValues, m_split, directoryOf(m_paths.filtered));
+}
+
+// The first half has been read up to the split point: waits for the second, and takes its
+// outputs when they still hold. Otherwise (the part gave up at a data error or a failure, or the
+// settings were changed meanwhile) the run reads the second half itself.
+FilterRun::Join FilterRun::joinSecondHalf(std::int64_t position) {
+  using namespace std::chrono_literals;
+  while (!m_secondHalf->waitFinished(20ms)) {
+    m_frontEnd.setProgressPosition(position + m_secondHalf->linesRead());
+    m_frontEnd.processEvents();
+    if (m_stopRequested) {
+      if (m_frontEnd.showMessage(MessageKind::Confirmation, "Are you really want to stop ?") ==
+          Answer::Yes) {
+        return Join::Stopped;
+      }
+      m_stopRequested = false;
+    }
+  }
+  const std::unique_ptr<SecondHalfRun> second = std::move(m_secondHalf);
+  if (!second->succeeded() || !secondHalfStillFits(*second) ||
+      !roomFor(directoryOf(m_paths.filtered), second->outputSize())) {
+    return Join::ReadOn;
+  }
+  if (!mergeSecondHalf(*second)) return Join::Failed;
+  m_frontEnd.setProgressPosition(position + second->linesRead());
+  m_frontEnd.showFoundCount(m_foundCount);
+  m_secondHalfTaken = true;
+  return Join::Merged;
+}
+
+bool FilterRun::secondHalfStillFits(const SecondHalfRun& second) const {
+  if (!(second.settings() == m_settings)) return false;
+  return m_statistics == nullptr || (second.statisticsOptions() == m_statistics->options() &&
+                                     m_statistics->layoutChanges() == m_statisticsLayout);
+}
+
+// Copies the second half's outputs in behind the first half's, deciding the records it kept
+// aside in their places.
+bool FilterRun::mergeSecondHalf(SecondHalfRun& second) {
+  auto filtered = second.filteredReader();
+  auto unfiltered = second.unfilteredReader();
+  auto pendingTexts = second.pendingReader();
+  const auto copyInto = [this](adif::Output output) {
+    return [this, output](std::string_view piece) { return m_stream.writeWritten(output, piece); };
+  };
+  const auto copyUpTo = [&](std::uint64_t filteredEnd, std::uint64_t unfilteredEnd) {
+    if (!filtered.copyUpTo(filteredEnd, copyInto(adif::Output::Filtered))) {
+      m_error = filtered.error().empty() ? m_stream.error() : filtered.error();
+      return false;
+    }
+    if (!unfiltered.copyUpTo(unfilteredEnd, copyInto(adif::Output::Unfiltered))) {
+      m_error = unfiltered.error().empty() ? m_stream.error() : unfiltered.error();
+      return false;
+    }
+    return true;
+  };
+
+  std::string text;
+  for (const SecondHalfRun::Pending& pending : second.pending()) {
+    if (!copyUpTo(pending.filteredAt, pending.unfilteredAt)) return false;
+    if (!pendingTexts.read(pending.length, text)) {
+      m_error = pendingTexts.error();
+      return false;
+    }
+    adif::Record record(std::move(text));
+    if (routeTested(record, passesUniqueValue(record, m_settings, m_uniqueValues)) ==
+        Routing::EndRun) {
+      m_error = m_stream.error();
+      return false;
+    }
+    text = std::move(record.text);  // its storage serves the next one
+  }
+  if (!copyUpTo(filtered.size(), unfiltered.size())) return false;
+  m_foundCount += second.foundCount();
+  m_otherCount += second.otherCount();
+  if (m_statistics != nullptr && second.statistics()) m_statistics->addCounts(*second.statistics());
+  return true;
 }
 
 FilterRun::Routing FilterRun::testAndRoute(const adif::Record& record) {
@@ -112,8 +244,12 @@ FilterRun::Routing FilterRun::testAndRoute(const adif::Record& record) {
     return Routing::Continue;
   }
 
-  const bool passes = flags.allTrue() && (!m_settings.useUniqueValueFilter ||
-                                          passesUniqueValue(record, m_settings, m_uniqueValues));
+  return routeTested(record,
+                     flags.allTrue() && (!m_settings.useUniqueValueFilter ||
+                                         passesUniqueValue(record, m_settings, m_uniqueValues)));
+}
+
+FilterRun::Routing FilterRun::routeTested(const adif::Record& record, bool passes) {
   if (!passes) {
     if (!m_stream.writeRecord(adif::Output::Unfiltered, record.text)) {
       m_writeFailed = true;
@@ -141,6 +277,7 @@ FilterRun::Routing FilterRun::testAndRoute(const adif::Record& record) {
 // A stop, a data error or a failure: files closed, buttons back to idle; no statistics
 // finishing, no exports and no final message.
 RunOutcome FilterRun::endEarly(RunOutcome outcome) {
+  m_secondHalf.reset();
   const bool closed = m_stream.close();
   m_frontEnd.setProgressVisible(false);
   m_frontEnd.setRunning(false);

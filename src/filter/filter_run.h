@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "adif/output_paths.h"
@@ -15,6 +16,8 @@
 #include "stats/statistics_tables.h"
 
 namespace logsieve::filter {
+
+class SecondHalfRun;
 
 enum class RunOutcome {
   Finished,          // reached the end of the source; the final message was shown
@@ -32,6 +35,7 @@ class FilterRun {
   FilterRun(const FilterSettings& settings, const lists::ReferenceLists& lists,
             const adif::SourceInventory& inventory, stats::StatisticsTables* statistics,
             FrontEnd& frontEnd, StopFlag& stopRequested);
+  ~FilterRun();
 
   // `sourceBoxShowsFile`: a source file is chosen and its analysis was not stopped.
   RunOutcome startRun(bool sourceBoxShowsFile);
@@ -39,10 +43,21 @@ class FilterRun {
   std::int64_t foundCount() const { return m_foundCount; }
   std::int64_t otherCount() const { return m_otherCount; }
   const adif::OutputPaths& paths() const { return m_paths; }
+  // Whether the second half of a large source was tested on a thread of its own and taken in.
+  bool secondHalfTaken() const { return m_secondHalfTaken; }
 
  private:
   enum class Routing { Continue, EndRun };
+  // How meeting the split point of a large source ended.
+  enum class Join { Merged, ReadOn, Stopped, Failed };
+
   Routing testAndRoute(const adif::Record& record);
+  // Routes a record the criteria passed (`passes`) or failed.
+  Routing routeTested(const adif::Record& record, bool passes);
+  void startSecondHalf();
+  Join joinSecondHalf(std::int64_t position);
+  bool mergeSecondHalf(SecondHalfRun& second);
+  bool secondHalfStillFits(const SecondHalfRun& second) const;
   RunOutcome endEarly(RunOutcome outcome);
   RunOutcome failWith(const std::string& message);
   std::string finalMessage() const;
@@ -62,6 +77,12 @@ class FilterRun {
   std::int64_t m_foundCount = 0;
   std::int64_t m_otherCount = 0;
   bool m_writeFailed = false;
+  // On a large source, the records after m_split are tested by a thread of their own.
+  std::unique_ptr<SecondHalfRun> m_secondHalf;
+  std::uint64_t m_split = 0;
+  std::uint64_t m_statisticsLayout = 0;
+  bool m_secondHalfTaken = false;
+  std::string m_error;  // a failure met while joining the second half
 };
 
 }  // namespace logsieve::filter

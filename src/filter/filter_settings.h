@@ -115,6 +115,8 @@ struct FilterSettings {
   const std::vector<std::string>& shownCountries(const lists::ReferenceLists& lists) const;
   // The DXCC number of the chosen country, "" when none is chosen.
   std::string chosenCountryNumber(const lists::ReferenceLists& lists) const;
+
+  bool operator==(const FilterSettings&) const = default;
 };
 
 // Position n (1..130) of the zone table: CQ zones 1..40, then ITU zones 1..90.

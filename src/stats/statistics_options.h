@@ -15,6 +15,7 @@ struct StatisticsOptions {
   std::vector<bool> digitalModes;  // one flag per entry of the (sorted) mode list
 
   bool isDigital(const lists::ReferenceLists& lists, std::string_view mode) const;
+  bool operator==(const StatisticsOptions&) const = default;
 };
 
 // The modes counted as digital at a start without a settings file.

@@ -70,10 +70,20 @@ std::string countText(std::int64_t count) {
 }
 
 // The running count as a plain number; short enough to stay inside the string's own buffer.
-void bump(std::int64_t& count, std::string& cell) {
+void showCount(std::int64_t count, std::string& cell) {
   char buffer[24];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, ++count);
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, count);
   cell.assign(buffer, result.ptr);
+}
+
+void bump(std::int64_t& count, std::string& cell) {
+  showCount(++count, cell);
+}
+
+void addCount(std::int64_t& count, std::string& cell, std::int64_t more) {
+  if (more == 0) return;
+  count += more;
+  showCount(count, cell);
 }
 
 // The status letter right after the tag is "Y" ("y" in the source); a leading blank is not.
@@ -133,6 +143,7 @@ StatisticsTables::StatisticsTables(const StatisticsOptions& options,
 }
 
 void StatisticsTables::zeroRow(StatisticsGrid& grid, std::vector<std::int64_t>& counts, int row) {
+  ++m_layoutChanges;
   counts[at(row)] = 0;
   grid[at(row)][1] = kZeroCount;
   grid[at(row)][2] = m_zeroPercentage;
@@ -145,6 +156,7 @@ void StatisticsTables::applyUserBand() {
 
 // indexOfName finds the first entry equal ignoring case, so only that entry's flag counts.
 void StatisticsTables::refreshDigitalModes() {
+  ++m_layoutChanges;
   m_digitalModes.clear();
   lists::NameSet seen;
   for (std::size_t i = 0; i < m_lists.modes.size(); ++i) {
@@ -247,17 +259,38 @@ void StatisticsTables::countDate(const adif::Record& record) {
   if (month < 1 || month > 12) return;
   bump(m_monthCounts[at(month)], m_month[at(month)][1]);
 
-  const std::string_view year = date.substr(0, 4);
+  countYear(date.substr(0, 4), 1);
+}
+
+void StatisticsTables::countYear(std::string_view year, std::int64_t count) {
   const auto place = std::lower_bound(m_years.begin(), m_years.end(), year);
   const auto position = static_cast<std::size_t>(place - m_years.begin());
   if (place != m_years.end() && *place == year) {
-    ++m_yearCounts[m_yearCountIndex[position]].second;
+    m_yearCounts[m_yearCountIndex[position]].second += count;
     return;
   }
   m_years.insert(place, std::string(year));
   m_yearCountIndex.insert(m_yearCountIndex.begin() + static_cast<std::ptrdiff_t>(position),
                           m_yearCounts.size());
-  m_yearCounts.emplace_back(std::string(year), 1);
+  m_yearCounts.emplace_back(std::string(year), count);
+}
+
+void StatisticsTables::addCounts(const StatisticsTables& other) {
+  const auto addRows = [](StatisticsGrid& grid, std::vector<std::int64_t>& counts,
+                          const std::vector<std::int64_t>& more) {
+    for (std::size_t row = 1; row < counts.size() && row < more.size(); ++row)
+      addCount(counts[row], grid[row][1], more[row]);
+  };
+  addRows(m_band, m_bandCounts, other.m_bandCounts);
+  addRows(m_mode, m_modeCounts, other.m_modeCounts);
+  addRows(m_month, m_monthCounts, other.m_monthCounts);
+  for (std::size_t i = 0; i < kQslRows; ++i) {
+    std::vector<std::string>& cells = m_qsl[i + 1];
+    addCount(m_sent[i], cells[1], other.m_sent[i]);
+    addCount(m_received[i], cells[2], other.m_received[i]);
+  }
+  for (const auto& [year, count] : other.m_yearCounts) countYear(year, count);
+  m_foundCount += other.m_foundCount;
 }
 
 void StatisticsTables::countFilteredRecord(const adif::Record& record) {

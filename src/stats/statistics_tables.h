@@ -65,6 +65,11 @@ class StatisticsTables {
   void resetStatistics();
   // Counts one passing record (read in full, before any field extraction).
   void countFilteredRecord(const adif::Record& record);
+  // Adds the counts of tables built from the same options (a part of the run counted apart).
+  void addCounts(const StatisticsTables& other);
+  // Goes up whenever counts are zeroed or the rows laid out anew: counts taken apart before such a
+  // change no longer fit these tables.
+  std::uint64_t layoutChanges() const { return m_layoutChanges; }
   // Counts right-aligned, totals, percentages, the year grid and the ratios; then wykres.
   void finishStatistics(std::int64_t foundCount);
 
@@ -96,6 +101,7 @@ class StatisticsTables {
   int bandRow(const adif::Record& record) const;
   int modeRow(const adif::Record& record) const;
   void countDate(const adif::Record& record);
+  void countYear(std::string_view year, std::int64_t count);
   std::string percentageCell(std::int64_t count, std::int64_t total) const;
   void buildYearGrid();
 
@@ -122,6 +128,7 @@ class StatisticsTables {
   std::vector<std::size_t> m_yearCountIndex;  // for each entry of m_years, its pair's position
   std::vector<std::pair<std::string, std::int64_t>> m_yearCounts;
   std::int64_t m_foundCount = 0;
+  std::uint64_t m_layoutChanges = 0;
 
   lists::NameSet m_knownModes;    // the mode list
   lists::NameSet m_digitalModes;  // the digital ones, as indexOfName finds them
