@@ -124,5 +124,26 @@ TEST(Text, UpperCasingChangesOnlyAsciiLetters) {
             all.substr(90, 7) + "ABCDEFGHIJKLMNOPQRSTUVWXYZ" + all.substr(123, 7));
 }
 
+// The tag-start scanner reads sixteen bytes at a time, the end of a text overlapping or padded:
+// every '<' followed by one of the letters (in any case) is found once, at every length and place.
+TEST(Text, TagStartsAreFoundAtEveryLengthAndPlace) {
+  const std::string pattern = "<e<N<x<<EOR> a<n<";
+  for (std::size_t length = 0; length <= 40; ++length) {
+    for (std::size_t shift = 0; shift < pattern.size(); ++shift) {
+      std::string text;
+      while (text.size() < length) text += pattern[(text.size() + shift) % pattern.size()];
+      std::vector<std::size_t> expected;
+      for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+        const char next = static_cast<char>(text[i + 1] | 0x20);
+        if (text[i] == '<' && (next == 'e' || next == 'n')) expected.push_back(i);
+      }
+      std::vector<std::size_t> found;
+      for (TagStartScanner scanner(text, 'e', 'n'); scanner.next();)
+        found.push_back(scanner.position());
+      EXPECT_EQ(found, expected) << "length " << length << ", shift " << shift;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace logsieve::adif

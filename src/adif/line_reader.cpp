@@ -312,6 +312,29 @@ bool LineReader::tooLong(std::size_t length) {
 }
 
 bool LineReader::next(std::string_view& line) {
+  // The usual case, kept short: the whole line and its CR or LF lie in the buffer.
+  if (!m_finished && m_pos < m_end && !m_skipLeadingLf) {
+    if (m_nextSub < m_pos) m_nextSub = findIn(m_buffer.get(), m_pos, m_end, kSub);
+    const std::size_t end = findCrOrLf(m_buffer.get(), m_pos, m_nextSub);
+    if (end < m_nextSub && end - m_pos <= m_maxLineLength) {
+      line = std::string_view(m_buffer.get() + m_pos, end - m_pos);
+      m_pos = end + 1;
+      if (m_buffer[end] == '\r') {
+        if (m_pos == m_end) {
+          m_skipLeadingLf = true;
+        } else if (m_buffer[m_pos] == '\n') {
+          ++m_pos;
+        }
+      }
+      ++m_lineNumber;
+      return true;
+    }
+  }
+  return nextAcrossBuffers(line);
+}
+
+// Any line: one that goes on in the next buffer, the last one, a character 26, a read error.
+[[gnu::noinline]] bool LineReader::nextAcrossBuffers(std::string_view& line) {
   if (atEnd()) return false;
   m_carry.clear();
   bool carrying = false;

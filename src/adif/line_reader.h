@@ -66,6 +66,7 @@ class LineReader {
  private:
   class ReadAhead;
 
+  bool nextAcrossBuffers(std::string_view& line);
   bool refill();
   std::size_t findLineEnd();
   bool tooLong(std::size_t length);

@@ -146,27 +146,47 @@ class TagStartScanner {
 
   void loadBlock() {
     m_at = m_block;
+    const std::size_t size = m_text.size();
 #if defined(__SSE2__)
-    if (m_at + 17 <= m_text.size()) {
-      const char* const data = m_text.data() + m_at;
-      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data));
-      const __m128i next = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data + 1)),
-                                        _mm_set1_epi8(0x20));
-      m_mask = static_cast<unsigned>(_mm_movemask_epi8(
-          _mm_and_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('<')),
-                        _mm_or_si128(_mm_cmpeq_epi8(next, _mm_set1_epi8(m_first)),
-                                     _mm_cmpeq_epi8(next, _mm_set1_epi8(m_second))))));
+    if (m_at + 17 <= size) {
+      m_mask = blockMask(m_text.data() + m_at);
       m_block += 16;
       return;
     }
-#endif
-    // The short end: the rest of the text at once, byte by byte.
-    const std::size_t stop = std::min(m_text.size(), m_at + 16);
+    if (size >= 17) {
+      // The last 17 bytes, overlapping the block before; only the positions not yet seen count.
+      // The last byte cannot start a tag: no letter follows it.
+      const std::size_t start = size - 17;
+      m_mask = blockMask(m_text.data() + start) >> (m_at - start);
+      m_block = size;
+      return;
+    }
+    // A short text at once, padded with zeros (which neither are '<' nor follow one as a letter).
+    char padded[32] = {};
+    std::memcpy(padded, m_text.data() + m_at, size - m_at);
+    m_mask = blockMask(padded);
+    m_block = size;
+#else
+    const std::size_t stop = std::min(size, m_at + 16);
     for (std::size_t i = m_at; i < stop; ++i) {
       if (isStart(i)) m_mask |= 1u << (i - m_at);
     }
     m_block = stop;
+#endif
   }
+
+#if defined(__SSE2__)
+  // Bit k: a '<' at data[k] with the letter after it at data[k + 1] (17 bytes are read).
+  unsigned blockMask(const char* data) const {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data));
+    const __m128i next = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data + 1)),
+                                      _mm_set1_epi8(0x20));
+    return static_cast<unsigned>(_mm_movemask_epi8(
+        _mm_and_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('<')),
+                      _mm_or_si128(_mm_cmpeq_epi8(next, _mm_set1_epi8(m_first)),
+                                   _mm_cmpeq_epi8(next, _mm_set1_epi8(m_second))))));
+  }
+#endif
 
   std::string_view m_text;
   char m_first;
