@@ -26,10 +26,11 @@ class CriteriaTest : public ::testing::Test {
     CriterionFlags flags;
   };
 
-  Result evaluate(const std::string& text) {
+  Result evaluate(const std::string& text, bool untilFailed = false) {
     const adif::Record record(text);
     CriterionFlags flags;
-    const CriteriaContext context{settings, lists, inventory, externalValues, frontEnd, &cache};
+    const CriteriaContext context{settings, lists,  inventory,  externalValues,
+                                  frontEnd, &cache, untilFailed};
     const CriteriaVerdict verdict = evaluateCriteria(record, context, flags);
     return {verdict, flags};
   }
@@ -278,6 +279,50 @@ const MissingCase kMissing[] = {
      "There is no DXCC information in the recort: \n <CALL:4>K1XX <BAND:3>20M <EOR>",
      &CriterionFlags::country},
 };
+
+// A run stops testing a record at its first failed criterion when messages are off. It must
+// come to the same outcome (a paper QSL failed may still pass joined with LoTW by OR), and with
+// messages on it must still test everything, so that every message is shown.
+TEST_F(CriteriaTest, StoppingAtTheFirstFailureKeepsTheOutcomeAndTheMessages) {
+  settings.useDateFilter = true;
+  settings.dateFrom = {2020, 1, 1};
+  settings.dateTo = {2022, 12, 31};
+  settings.useBandFilter = true;
+  selectBand("20M");
+  settings.useModeFilter = true;
+  selectMode("CW");
+  settings.useQslFilter = true;
+  settings.qslReceived = true;
+  settings.useLotwFilter = true;
+  settings.lotwReceived = true;
+  settings.qslLotwOr = true;
+  settings.useContinentFilter = true;
+  settings.continentEU = true;
+  const char* records[] = {
+      " <QSO_DATE:8>20210101 <BAND:3>20M <MODE:2>CW <LOTW_QSL_RCVD:1>Y <CONT:2>EU <EOR>",
+      " <QSO_DATE:8>20210101 <BAND:3>20M <MODE:2>CW <QSL_RCVD:1>N <CONT:2>EU <EOR>",
+      " <QSO_DATE:8>20190101 <BAND:3>20M <MODE:2>CW <QSL_RCVD:1>Y <CONT:2>EU <EOR>",
+      " <QSO_DATE:8>20210101 <BAND:3>40M <MODE:3>BAD <QSL_RCVD:1>Y <CONT:2>EU <EOR>",
+      " <QSO_DATE:8>20210101 <BAND:3>20M <MODE:2>CW <QSL_RCVD:1>Y <CONT:2>AS <EOR>",
+      " <QSO_DATE:8>20190101 <MODE:2>CW <EOR>",
+  };
+  for (const bool messagesOff : {true, false}) {
+    settings.displayErrors = messagesOff;
+    for (const char* record : records) {
+      SCOPED_TRACE(std::string(messagesOff ? "messages off: " : "messages on: ") + record);
+      frontEnd.messages.clear();
+      frontEnd.answers = {Answer::Ok};
+      const Result whole = evaluate(record);
+      const auto shown = frontEnd.messages.size();
+      frontEnd.messages.clear();
+      frontEnd.answers = {Answer::Ok};
+      const Result skipping = evaluate(record, true);
+      EXPECT_EQ(skipping.verdict, whole.verdict);
+      EXPECT_EQ(skipping.flags.allTrue(), whole.flags.allTrue());
+      EXPECT_EQ(frontEnd.messages.size(), shown);
+    }
+  }
+}
 
 TEST_F(CriteriaTest, MissingInformationAsksOkOrCancelWhenErrorsAreShown) {
   settings.displayErrors = false;

@@ -244,6 +244,11 @@ CriteriaVerdict evaluateCriteria(const adif::Record& record, const CriteriaConte
                                  CriterionFlags& flags) {
   const FilterSettings& settings = context.settings;
   CriteriaVerdict verdict = CriteriaVerdict::Tested;
+  // With messages off no criterion shows one; only a missing CALL ends the run, and it is
+  // tested first. Checked where every flag set so far is final (not between paper QSL and LoTW,
+  // which may be joined with OR).
+  const bool skipRest = context.untilFailed && settings.displayErrors;
+  const auto failed = [&] { return skipRest && !flags.allTrue(); };
 
   if (settings.useCallFilter || settings.useQsoNumbersFilter) {
     verdict = testCallAndQsoCount(record, context, flags);
@@ -262,6 +267,7 @@ CriteriaVerdict evaluateCriteria(const adif::Record& record, const CriteriaConte
     verdict = testCountry(record, context, flags.country);
     if (verdict != CriteriaVerdict::Tested) return verdict;
   }
+  if (failed()) return verdict;
 
   if (settings.useQslFilter &&
       !confirmationPasses(record, "QSL_SENT", settings.qslSent, settings.qslNoSent, "QSL_RCVD",
@@ -279,11 +285,13 @@ CriteriaVerdict evaluateCriteria(const adif::Record& record, const CriteriaConte
     flags.paperQsl = joined;
     flags.lotw = joined;
   }
+  if (failed()) return verdict;
   if (settings.useEqslFilter &&
       !confirmationPasses(record, "EQSL_QSL_SENT", settings.eqslSent, settings.eqslNoSent,
                           "EQSL_QSL_RCVD", settings.eqslReceived, settings.eqslNoEqsl)) {
     flags.eqsl = false;
   }
+  if (failed()) return verdict;
 
   // Both print criteria share one flag: with both on, a record must pass both.
   if (settings.useLogger32PrintFilter && !logger32Passes(record, settings))
@@ -293,6 +301,7 @@ CriteriaVerdict evaluateCriteria(const adif::Record& record, const CriteriaConte
   }
   if (settings.useZonesFilter && !zonesPass(record, settings)) flags.zones = false;
   if (settings.useContinentFilter && !continentPasses(record, settings)) flags.continent = false;
+  if (failed()) return verdict;
 
   if (settings.useQslManagerFilter && !textFieldPasses(record, "QSL_VIA", settings.qslManager)) {
     flags.qslManager = false;

@@ -79,9 +79,12 @@ struct CriteriaContext {
   const lists::NameSet& externalValues;
   FrontEnd& frontEnd;
   CriteriaCache* cache = nullptr;  // built from `lists`; without it every lookup searches
+  // Only whether the record passes counts: once a criterion has failed it, the rest are skipped
+  // where they could neither show a message nor end the run (with messages off).
+  bool untilFailed = false;
 };
 
-// Evaluates every criterion whose use flag is on, in the run's order.
+// Evaluates every criterion whose use flag is on, in the run's order (see untilFailed).
 CriteriaVerdict evaluateCriteria(const adif::Record& record, const CriteriaContext& context,
                                  CriterionFlags& flags);
 

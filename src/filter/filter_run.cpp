@@ -231,8 +231,8 @@ FilterRun::Routing FilterRun::testAndRoute(const adif::Record& record) {
       m_uniqueValues.prefetch(*value);
   }
   CriterionFlags flags;
-  const CriteriaContext context{m_settings,       m_lists,    m_inventory,
-                                m_externalValues, m_frontEnd, &m_criteriaCache};
+  const CriteriaContext context{m_settings, m_lists,          m_inventory, m_externalValues,
+                                m_frontEnd, &m_criteriaCache, true};
   const CriteriaVerdict verdict = evaluateCriteria(record, context, flags);
   if (verdict != CriteriaVerdict::Tested) {
     if (!m_stream.writeRecord(adif::Output::Unfiltered, record.text)) {

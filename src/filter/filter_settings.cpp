@@ -10,7 +10,8 @@ void FilterSettings::resizeSelections(const lists::ReferenceLists& lists) {
   selectedModes.assign(lists.modes.size(), false);
 }
 
-const std::vector<std::string>& FilterSettings::shownCountries(const lists::ReferenceLists& lists) const {
+const std::vector<std::string>& FilterSettings::shownCountries(
+    const lists::ReferenceLists& lists) const {
   return alphabeticalOrder && !adifOrder ? lists.countriesByName : lists.countriesByNumber;
 }
 
@@ -21,8 +22,10 @@ std::string FilterSettings::chosenCountryNumber(const lists::ReferenceLists& lis
 }
 
 bool zoneSelected(const FilterSettings& settings, long long position) {
-  if (position >= 1 && position <= 40) return settings.cqZoneSelected[static_cast<std::size_t>(position - 1)];
-  if (position >= 41 && position <= 130) return settings.ituZoneSelected[static_cast<std::size_t>(position - 41)];
+  if (position >= 1 && position <= 40)
+    return settings.cqZoneSelected[static_cast<std::size_t>(position - 1)];
+  if (position >= 41 && position <= 130)
+    return settings.ituZoneSelected[static_cast<std::size_t>(position - 41)];
   return false;
 }
 
@@ -34,7 +37,8 @@ std::optional<std::string> validateFilterSettings(
   if (settings.useDateFilter && settings.dateFrom > settings.dateTo) {
     return "Start date is higher then End date!";
   }
-  if (settings.useUserFilter && settings.userField.empty()) return "User definied field is not selected!";
+  if (settings.useUserFilter && settings.userField.empty())
+    return "User definied field is not selected!";
   if (settings.useUniqueValueFilter && settings.uniqueField.empty()) {
     return "Field for unique records is not selected!";
   }

@@ -135,8 +135,8 @@ bool SecondHalfRun::readAll(const std::stop_token& stop) {
 // As the run routes a record, except for the records kept aside.
 bool SecondHalfRun::route(const adif::Record& record) {
   CriterionFlags flags;
-  const CriteriaContext context{m_settings,       m_lists,    m_inventory,
-                                m_externalValues, m_frontEnd, &m_cache};
+  const CriteriaContext context{m_settings, m_lists,  m_inventory, m_externalValues,
+                                m_frontEnd, &m_cache, true};
   const CriteriaVerdict verdict = evaluateCriteria(record, context, flags);
   if (m_frontEnd.asked || verdict == CriteriaVerdict::EndRun) return false;
 
