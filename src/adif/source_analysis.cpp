@@ -107,15 +107,12 @@ AnalysisOutcome analyseSourceFile(
     frontEnd.processEvents();
   };
 
-  // With a progress bar the first part counts the lines too: it gets less of the file.
-  const std::uint64_t split = findSplitPoint(path, frontEnd.showsProgress() ? 0.45 : 0.5);
+  const std::uint64_t split = findSplitPoint(path);
   LineReader reader;
   if (auto error =
           reader.open(path, 0, split == 0 ? std::numeric_limits<std::uint64_t>::max() : split))
     return fail(*error);
   stopRequested = false;
-  std::optional<SecondPart> second;  // it goes on while the lines are counted
-  if (split != 0) second.emplace(path, split, stopRequested);
   frontEnd.setAnalysisBannerVisible(true);
   frontEnd.processEvents();
 
@@ -130,6 +127,8 @@ AnalysisOutcome analyseSourceFile(
   frontEnd.setProgressVisible(true);
 
   InventoryGatherer analyser(inventory);
+  std::optional<SecondPart> second;
+  if (split != 0) second.emplace(path, split, stopRequested);
   const auto secondLines = [&] { return second ? second->linesRead() : 0; };
   const auto stopped = [&] {
     if (second) {
