@@ -67,9 +67,7 @@ RunOutcome FilterRun::startRun(bool sourceBoxShowsFile) {
     return RunOutcome::Failed;
   }
   m_paths = *paths;
-  startSecondHalf();  // it goes on while the lines are counted
   if (auto error = m_stream.open(m_settings.fileName, m_paths, m_frontEnd.showsProgress())) {
-    m_secondHalf.reset();
     m_frontEnd.showMessage(MessageKind::Error, *error);
     return RunOutcome::Failed;
   }
@@ -80,6 +78,9 @@ RunOutcome FilterRun::startRun(bool sourceBoxShowsFile) {
   m_frontEnd.setProgressPosition(0);
   m_frontEnd.setProgressVisible(true);
   m_frontEnd.setRunning(true);
+  // Not before the lines are counted: both reading at once slows the count more than the second
+  // half gains.
+  startSecondHalf();
 
   std::int64_t position = 0;
   std::int64_t secondLines = 0;  // of the second half, looked up now and then
@@ -137,8 +138,8 @@ RunOutcome FilterRun::startRun(bool sourceBoxShowsFile) {
 void FilterRun::startSecondHalf() {
   m_secondHalf.reset();
   m_secondHalfTaken = false;
-  // The first half also counts the lines and takes in the second's outputs: it gets less.
-  m_split = adif::findSplitPoint(m_settings.fileName, m_frontEnd.showsProgress() ? 0.45 : 0.48);
+  // The first half also takes in the second's outputs at the end: it gets a little less.
+  m_split = adif::findSplitPoint(m_settings.fileName, 0.46);
   if (m_split == 0) return;
   m_statisticsLayout = m_statistics != nullptr ? m_statistics->layoutChanges() : 0;
   m_secondHalf = SecondHalfRun::start(
