@@ -31,25 +31,6 @@ std::size_t findIn(const char* buffer, std::size_t from, std::size_t end, char c
   return hit == nullptr ? end : static_cast<std::size_t>(static_cast<const char*>(hit) - buffer);
 }
 
-// The first CR or LF in buffer[from..end), or end.
-std::size_t findCrOrLf(const char* buffer, std::size_t from, std::size_t end) {
-  std::size_t i = from;
-#if defined(__SSE2__)
-  const __m128i cr = _mm_set1_epi8('\r');
-  const __m128i lf = _mm_set1_epi8('\n');
-  for (; i + 16 <= end; i += 16) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(buffer + i));
-    const int mask =
-        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf)));
-    if (mask != 0) return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
-  }
-#endif
-  for (; i < end; ++i) {
-    if (buffer[i] == '\r' || buffer[i] == '\n') return i;
-  }
-  return end;
-}
-
 // A small file needs no large buffer (list files, a short log): reading it then costs little
 // memory and no untouched pages.
 std::size_t bufferSizeFor(int fd) {
@@ -282,7 +263,7 @@ bool LineReader::refill() {
 // place is looked up once per buffer; CR and LF are looked for together.
 std::size_t LineReader::findLineEnd() {
   if (m_nextSub < m_pos) m_nextSub = findIn(m_buffer.get(), m_pos, m_end, kSub);
-  return findCrOrLf(m_buffer.get(), m_pos, m_nextSub);
+  return findLineBreak(m_buffer.get(), m_pos, m_nextSub);
 }
 
 bool LineReader::atEnd() {
@@ -311,30 +292,12 @@ bool LineReader::tooLong(std::size_t length) {
   return true;
 }
 
-bool LineReader::next(std::string_view& line) {
-  // The usual case, kept short: the whole line and its CR or LF lie in the buffer.
-  if (!m_finished && m_pos < m_end && !m_skipLeadingLf) {
-    if (m_nextSub < m_pos) m_nextSub = findIn(m_buffer.get(), m_pos, m_end, kSub);
-    const std::size_t end = findCrOrLf(m_buffer.get(), m_pos, m_nextSub);
-    if (end < m_nextSub && end - m_pos <= m_maxLineLength) {
-      line = std::string_view(m_buffer.get() + m_pos, end - m_pos);
-      m_pos = end + 1;
-      if (m_buffer[end] == '\r') {
-        if (m_pos == m_end) {
-          m_skipLeadingLf = true;
-        } else if (m_buffer[m_pos] == '\n') {
-          ++m_pos;
-        }
-      }
-      ++m_lineNumber;
-      return true;
-    }
-  }
-  return nextAcrossBuffers(line);
+std::size_t LineReader::nextSubFrom(std::size_t from) const {
+  return findIn(m_buffer.get(), from, m_end, kSub);
 }
 
 // Any line: one that goes on in the next buffer, the last one, a character 26, a read error.
-[[gnu::noinline]] bool LineReader::nextAcrossBuffers(std::string_view& line) {
+bool LineReader::nextAcrossBuffers(std::string_view& line) {
   if (atEnd()) return false;
   m_carry.clear();
   bool carrying = false;

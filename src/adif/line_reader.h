@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "adif/text.h"
+
 namespace logsieve::adif {
 
 // Longer lines end the reading with an error instead of growing memory without bound; no real
@@ -38,7 +40,27 @@ class LineReader {
   bool isOpen() const { return m_fd >= 0; }
 
   // The next line, valid until the next call; false at the end of the text or on a read error.
-  bool next(std::string_view& line);
+  bool next(std::string_view& line) {
+    // The usual case, kept short: the whole line and its CR or LF lie in the buffer.
+    if (!m_finished && m_pos < m_end && !m_skipLeadingLf) {
+      if (m_nextSub < m_pos) m_nextSub = nextSubFrom(m_pos);
+      const std::size_t end = findLineBreak(m_buffer.get(), m_pos, m_nextSub);
+      if (end < m_nextSub && end - m_pos <= m_maxLineLength) {
+        line = std::string_view(m_buffer.get() + m_pos, end - m_pos);
+        m_pos = end + 1;
+        if (m_buffer[end] == '\r') {
+          if (m_pos == m_end) {
+            m_skipLeadingLf = true;
+          } else if (m_buffer[m_pos] == '\n') {
+            ++m_pos;
+          }
+        }
+        ++m_lineNumber;
+        return true;
+      }
+    }
+    return nextAcrossBuffers(line);
+  }
   // Whether no line is left (looks ahead without consuming a line).
   bool atEnd();
   // The system's reason when a read failed (or the line that was too long), else empty.
@@ -66,7 +88,10 @@ class LineReader {
  private:
   class ReadAhead;
 
+  // Any line: one that goes on in the next buffer, the last one, a character 26, a read error.
   bool nextAcrossBuffers(std::string_view& line);
+  // The next character 26 from `from` on in the buffer, or its end.
+  std::size_t nextSubFrom(std::size_t from) const;
   bool refill();
   std::size_t findLineEnd();
   bool tooLong(std::size_t length);

@@ -134,12 +134,18 @@ RecordReader::Step RecordReader::readLine() {
       return Step::Line;
     }
   }
+  if (!continued && tags.eor == std::string_view::npos) {  // a line inside a record
+    m_complete = false;
+    m_hasRest = false;
+    m_recordTaken = false;
+    m_recordEnd = m_current.size();
+    return Step::Line;
+  }
   // Text read as NOTES continuation is searched whole: a tag may run across its line breaks.
   if (continued) {
     checkComplete(true, findNoCase(m_current, "<EOR>", m_searchFrom));
   } else {
-    checkComplete(false, tags.eor == std::string_view::npos ? std::string::npos
-                                                            : m_searchFrom + 1 + tags.eor);
+    checkComplete(false, m_searchFrom + 1 + tags.eor);
   }
   return Step::Line;
 }

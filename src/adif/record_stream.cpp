@@ -69,19 +69,10 @@ std::optional<std::string> RecordStream::open(const std::string& sourcePath,
   return std::nullopt;
 }
 
-RecordStream::Step RecordStream::readLine() {
-  switch (m_reader.readLine()) {
-    case RecordReader::Step::End:
-      return Step::End;
-    case RecordReader::Step::Failed:
-      fail(m_reader.error());
-      return Step::Failed;
-    case RecordReader::Step::Line:
-      break;
-  }
-  // The header is written out when its last line has been read.
-  if (m_reader.headerEnded() && !writeHeader(m_reader.headerLines())) return Step::Failed;
-  return Step::Line;
+RecordStream::Step RecordStream::ended(RecordReader::Step step) {
+  if (step == RecordReader::Step::End) return Step::End;
+  fail(m_reader.error());
+  return Step::Failed;
 }
 
 bool RecordStream::writeHeader(const std::vector<std::string>& headerLines) {

@@ -49,7 +49,13 @@ class RecordStream {
   }
 
   // Reads one line (and the continuation lines of a multi-line NOTES value it starts).
-  Step readLine();
+  Step readLine() {
+    const RecordReader::Step step = m_reader.readLine();
+    if (step != RecordReader::Step::Line) return ended(step);
+    // The header is written out when its last line has been read.
+    if (m_reader.headerEnded() && !writeHeader(m_reader.headerLines())) return Step::Failed;
+    return Step::Line;
+  }
   bool recordComplete() const { return m_reader.recordComplete(); }
   // Whether the lines read end exactly at byte `offset` of the source with no record begun (what
   // follows can then be read on its own), and whether they reach past it.
@@ -75,6 +81,7 @@ class RecordStream {
   const OutputPaths& paths() const { return m_paths; }
 
  private:
+  Step ended(RecordReader::Step step);
   bool writeHeader(const std::vector<std::string>& headerLines);
   bool writeLine(Output output, std::string_view text);
   OutputFile& file(Output output) { return output == Output::Filtered ? m_filtered : m_unfiltered; }

@@ -36,14 +36,6 @@ void toUpperInto(std::string_view text, std::string& out) {
   for (; i < text.size(); ++i) out[i] = upperAscii(text[i]);
 }
 
-std::string_view trim(std::string_view text) {
-  std::size_t begin = 0;
-  std::size_t end = text.size();
-  while (begin < end && static_cast<unsigned char>(text[begin]) <= 32) ++begin;
-  while (end > begin && static_cast<unsigned char>(text[end - 1]) <= 32) --end;
-  return text.substr(begin, end - begin);
-}
-
 std::size_t findNoCase(std::string_view text, std::string_view upperNeedle, std::size_t from) {
   if (upperNeedle.empty()) return from <= text.size() ? from : std::string_view::npos;
   if (text.size() < upperNeedle.size() || from > text.size() - upperNeedle.size()) {

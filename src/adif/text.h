@@ -46,7 +46,32 @@ std::string toUpper(std::string_view text);
 void toUpperInto(std::string_view text, std::string& out);
 
 // Removes leading and trailing bytes with codes 0 to 32.
-std::string_view trim(std::string_view text);
+inline std::string_view trim(std::string_view text) {
+  std::size_t begin = 0;
+  std::size_t end = text.size();
+  while (begin < end && static_cast<unsigned char>(text[begin]) <= 32) ++begin;
+  while (end > begin && static_cast<unsigned char>(text[end - 1]) <= 32) --end;
+  return text.substr(begin, end - begin);
+}
+
+// The first CR or LF in data[from..end), or end.
+inline std::size_t findLineBreak(const char* data, std::size_t from, std::size_t end) {
+  std::size_t i = from;
+#if defined(__SSE2__)
+  const __m128i cr = _mm_set1_epi8('\r');
+  const __m128i lf = _mm_set1_epi8('\n');
+  for (; i + 16 <= end; i += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+    const int mask =
+        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf)));
+    if (mask != 0) return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+  }
+#endif
+  for (; i < end; ++i) {
+    if (data[i] == '\r' || data[i] == '\n') return i;
+  }
+  return end;
+}
 
 // Whether `text` contains `upperNeedle` with ASCII letters compared without regard to case.
 // The needle must be given in upper case.
