@@ -18,8 +18,6 @@
 namespace logsieve::filter {
 namespace {
 
-using testing::ScriptedFrontEnd;
-using testing::TempDir;
 
 constexpr std::size_t kLogSize = std::size_t{40} << 20;
 
@@ -95,25 +93,18 @@ Expected expectedRun(const std::vector<Qso>& qsos, std::size_t count,
   return expected;
 }
 
-struct SplitRun {
+// A run over the log with band 20M and unique CALL on, its statistics counted.
+struct SplitRun : testing::RunFixture {
   explicit SplitRun(const LargeLog& log)
-      : options(stats::startStatisticsOptions(testing::shippedLists())),
-        statistics(options, testing::shippedLists()) {
-    settings.resizeSelections(testing::shippedLists());
-    settings.fileName = dir.write("log.adi", log.text());
+      : testing::RunFixture(log.text()),
+        options(stats::startStatisticsOptions(testing::shippedLists())),
+        tables(options, testing::shippedLists()) {
+    statistics = &tables;
     settings.selectedBands.at(
         static_cast<std::size_t>(lists::indexOfName(testing::shippedLists().bands, "20M"))) = true;
     settings.useBandFilter = true;
     settings.useUniqueValueFilter = true;
     settings.uniqueField = "CALL";
-  }
-  RunOutcome run() {
-    FilterRun filterRun(settings, testing::shippedLists(), inventory, &statistics, frontEnd, stop);
-    const RunOutcome outcome = filterRun.startRun(true);
-    found = filterRun.foundCount();
-    other = filterRun.otherCount();
-    taken = filterRun.secondHalfTaken();
-    return outcome;
   }
   std::string filtered() const { return testing::readFile(dir.file("log_filtered.adi")); }
   std::string unfiltered() const { return testing::readFile(dir.file("log_unfiltered.adi")); }
@@ -124,16 +115,8 @@ struct SplitRun {
     EXPECT_EQ(other, static_cast<std::int64_t>(expected.unfiltered.size()));
   }
 
-  TempDir dir;
-  FilterSettings settings;
   stats::StatisticsOptions options;
-  stats::StatisticsTables statistics;
-  adif::SourceInventory inventory;
-  ScriptedFrontEnd frontEnd;
-  StopFlag stop{false};
-  std::int64_t found = 0;
-  std::int64_t other = 0;
-  bool taken = false;
+  stats::StatisticsTables tables;
 };
 
 TEST(SplitRun, HalvesTogetherGiveTheRunOfTheWholeFile) {
@@ -152,13 +135,13 @@ TEST(SplitRun, HalvesTogetherGiveTheRunOfTheWholeFile) {
     SplitRun split(log);
     split.settings.useUniqueValueFilter = unique;
     ASSERT_EQ(split.run(), RunOutcome::Finished);
-    EXPECT_TRUE(split.taken);
+    EXPECT_TRUE(split.secondHalfTaken);
     const Expected expected = expectedRun(log.qsos(), log.qsos().size(), std::string::npos, unique);
     split.expectOutputs(expected);
     EXPECT_EQ(split.frontEnd.foundCount, split.found);
     EXPECT_EQ(split.frontEnd.progressPosition, split.frontEnd.progressMaximum);
 
-    const stats::StatisticsTables& tables = split.statistics;
+    const stats::StatisticsTables& tables = split.tables;
     EXPECT_EQ(tables.foundCount(), split.found);
     std::map<std::string, std::int64_t> years;
     for (const auto& [year, count] : tables.yearCounts()) years[year] = count;
@@ -179,7 +162,7 @@ TEST(SplitRun, SettingsChangedDuringTheRunApplyToTheSecondHalfToo) {
     if (call == 1000) split.settings.useBandFilter = false;  // from the record on line 1000
   };
   ASSERT_EQ(split.run(), RunOutcome::Finished);
-  EXPECT_FALSE(split.taken);
+  EXPECT_FALSE(split.secondHalfTaken);
   split.expectOutputs(expectedRun(log.qsos(), log.qsos().size(), 1000 - 3));
 }
 
@@ -189,14 +172,14 @@ TEST(SplitRun, StatisticsZeroedDuringTheRunCountOnlyWhatFollows) {
   SplitRun split(log);
   split.settings.useUniqueValueFilter = false;
   split.frontEnd.onEvents = [&](int call) {
-    if (call == 1000) split.statistics.applyUserBand();  // zeroes the band table
+    if (call == 1000) split.tables.applyUserBand();  // zeroes the band table
   };
   ASSERT_EQ(split.run(), RunOutcome::Finished);
-  EXPECT_FALSE(split.taken);
+  EXPECT_FALSE(split.secondHalfTaken);
   const Expected all = expectedRun(log.qsos(), log.qsos().size(), std::string::npos, false);
   const Expected before = expectedRun(log.qsos(), 1000 - 3, std::string::npos, false);
   split.expectOutputs(all);
-  for (const auto& row : split.statistics.bandTable()) {
+  for (const auto& row : split.tables.bandTable()) {
     if (row[0].find("20M") != std::string::npos) {
       EXPECT_EQ(std::stoll(row[1]),
                 static_cast<std::int64_t>(all.filtered.size() - before.filtered.size()));
@@ -220,7 +203,7 @@ TEST(SplitRun, ADataErrorInTheSecondHalfIsAskedInItsPlace) {
         static_cast<std::size_t>(lists::indexOfName(testing::shippedLists().modes, "CW"))) = true;
     split.frontEnd.answers = {answer};
     const RunOutcome outcome = split.run();
-    EXPECT_FALSE(split.taken);
+    EXPECT_FALSE(split.secondHalfTaken);
     ASSERT_EQ(split.frontEnd.messages.size(), answer == Answer::Ok ? 2u : 1u);
     EXPECT_EQ(split.frontEnd.messages[0].kind, MessageKind::DataErrorOkCancel);
     EXPECT_NE(split.frontEnd.messages[0].text.find("K9ZZ"), std::string::npos);
@@ -248,7 +231,7 @@ TEST(SplitRun, StopInTheFirstHalfKeepsWhatWasWrittenUpToThere) {
   };
   split.frontEnd.answers = {Answer::Yes};
   ASSERT_EQ(split.run(), RunOutcome::Stopped);
-  EXPECT_FALSE(split.taken);
+  EXPECT_FALSE(split.secondHalfTaken);
   split.expectOutputs(expectedRun(log.qsos(), 5000 - 2));
 }
 
@@ -266,7 +249,7 @@ TEST(SplitRun, ARecordRunningAcrossTheSplitPointIsReadWhole) {
 
   SplitRun split(log);
   ASSERT_EQ(split.run(), RunOutcome::Finished);
-  EXPECT_FALSE(split.taken);
+  EXPECT_FALSE(split.secondHalfTaken);
   split.expectOutputs(expectedRun(log.qsos(), log.qsos().size()));
   EXPECT_EQ(split.filtered().find("\n <CALL:4>K9ZZ"), std::string::npos);
   EXPECT_EQ(split.unfiltered().find("\n <CALL:4>K9ZZ"), std::string::npos);
@@ -280,7 +263,7 @@ TEST(SplitRun, EndOfTextCharacterInTheFirstHalfEndsTheRunThere) {
   log.fillTo(kLogSize);
   SplitRun split(log);
   ASSERT_EQ(split.run(), RunOutcome::Finished);
-  EXPECT_FALSE(split.taken);
+  EXPECT_FALSE(split.secondHalfTaken);
   split.expectOutputs(expectedRun(log.qsos(), before));
 }
 

@@ -80,10 +80,11 @@ RunFixture::RunFixture(const std::string& log) {
 }
 
 filter::RunOutcome RunFixture::run() {
-  filter::FilterRun filterRun(settings, shippedLists(), inventory, nullptr, frontEnd, stop);
+  filter::FilterRun filterRun(settings, shippedLists(), inventory, statistics, frontEnd, stop);
   const filter::RunOutcome outcome = filterRun.startRun(true);
   found = filterRun.foundCount();
   other = filterRun.otherCount();
+  secondHalfTaken = filterRun.secondHalfTaken();
   return outcome;
 }
 

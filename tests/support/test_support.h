@@ -13,6 +13,7 @@
 #include "filter/filter_settings.h"
 #include "filter/front_end.h"
 #include "lists/reference_lists.h"
+#include "stats/statistics_tables.h"
 
 namespace logsieve::testing {
 
@@ -80,10 +81,12 @@ struct RunFixture {
   TempDir dir;
   filter::FilterSettings settings;
   adif::SourceInventory inventory;
+  stats::StatisticsTables* statistics = nullptr;  // counted into when set
   ScriptedFrontEnd frontEnd;
   StopFlag stop{false};
   std::int64_t found = 0;
   std::int64_t other = 0;
+  bool secondHalfTaken = false;
 };
 
 struct CliResult {
