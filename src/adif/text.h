@@ -188,7 +188,14 @@ class TagStartScanner {
     }
     // A short text at once, padded with zeros (which neither are '<' nor follow one as a letter).
     char padded[32] = {};
-    std::memcpy(padded, m_text.data() + m_at, size - m_at);
+    const char* const from = m_text.data() + m_at;
+    const std::size_t n = size - m_at;  // at most 16: two overlapping words take it all
+    if (n >= 8) {
+      std::memcpy(padded, from, 8);
+      std::memcpy(padded + n - 8, from + n - 8, 8);
+    } else {
+      for (std::size_t i = 0; i < n; ++i) padded[i] = from[i];
+    }
     m_mask = blockMask(padded);
     m_block = size;
 #else
