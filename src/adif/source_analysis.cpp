@@ -21,8 +21,6 @@
 namespace logsieve::adif {
 namespace {
 
-constexpr auto npos = std::string_view::npos;
-
 bool isFile(const std::string& path) {
   struct stat info {};
   return !path.empty() && ::stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
