@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 
 #include "support/test_support.h"
@@ -87,6 +88,56 @@ TEST(LineReader, CountingAgreesWithReadingOverBufferBorders) {
     ASSERT_FALSE(count.error.has_value());
     EXPECT_EQ(count.lines, static_cast<std::int64_t>(readAll(path).lines.size()))
         << "round " << round;
+  }
+}
+
+// A large file is counted in two halves at once: the count, a character 26 and a line over the
+// limit in either half must come out as the reader finds them, line numbers from the file's start.
+TEST(LineReader, CountingALargeFileInTwoHalvesAgreesWithReading) {
+  struct Case {
+    const char* label;
+    std::function<void(std::string&)> change;
+  };
+  const std::size_t size = 40 * kMiB;
+  const std::string longLine(2 * kMiB, 'x');
+  const Case cases[] = {
+      {"plain", [](std::string&) {}},
+      {"CR LF pairs around the middle",
+       [&](std::string& text) {
+         for (std::size_t i = size / 2 - 40; i < size / 2 + 40; i += 2) text.replace(i, 2, "\r\n");
+       }},
+      {"a character 26 in the first half", [&](std::string& text) { text[size / 4] = 26; }},
+      {"a character 26 in the second half", [&](std::string& text) { text[size / 4 * 3] = 26; }},
+      {"a long line in the second half",
+       [&](std::string& text) { text.replace(size / 4 * 3, longLine.size(), longLine); }},
+      {"long lines in both halves",
+       [&](std::string& text) {
+         text.replace(size / 4, longLine.size(), longLine);
+         text.replace(size / 4 * 3, longLine.size(), longLine);
+       }},
+      {"no line end near the middle",
+       [&](std::string& text) {
+         text.replace(size / 2 - 1000, kMiB / 2, std::string(kMiB / 2, 'y'));
+       }},
+  };
+  TempDir dir;
+  std::mt19937 random(5);
+  std::string base(size, 'a');
+  for (char& c : base) {
+    const auto roll = random() % 64;
+    if (roll == 0) c = '\n';
+    if (roll == 1) c = '\r';
+  }
+  for (const Case& c : cases) {
+    std::string text = base;
+    c.change(text);
+    const std::string path = dir.write("large.txt", text);
+    const ReadResult read = readAll(path, kMiB);
+    const LineCount count = countLines(path, kMiB);
+    EXPECT_EQ(count.error.value_or(""), read.error) << c.label;
+    if (read.error.empty()) {
+      EXPECT_EQ(count.lines, static_cast<std::int64_t>(read.lines.size())) << c.label;
+    }
   }
 }
 

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <condition_variable>
 #include <cstring>
@@ -15,6 +16,8 @@
 #include <stop_token>
 #include <thread>
 #include <vector>
+
+#include "adif/split_point.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -340,6 +343,77 @@ bool LineReader::nextAcrossBuffers(std::string_view& line) {
   }
 }
 
+namespace {
+
+// What counting the bytes [begin, end) of a file found: line ends, and the bytes after the last.
+struct PartCount {
+  std::int64_t lineEnds = 0;
+  std::size_t lineLength = 0;
+  bool endedBySub = false;
+  std::int64_t tooLongLine = 0;      // the number within the part of a line over the limit
+  std::optional<std::string> error;  // the system's reason
+  bool ended() const { return endedBySub || tooLongLine != 0 || error; }
+};
+
+// Counts a part that begins at the start of a line. Stops early, with nothing reliable counted,
+// when `stop` is set.
+PartCount countPart(int fd, std::uint64_t begin, std::uint64_t end, std::size_t maxLineLength,
+                    const std::atomic<bool>& stop) {
+  PartCount part;
+  const std::size_t capacity = bufferSizeFor(fd);
+  const std::unique_ptr<char[]> buffer(new char[capacity]);
+  bool previousCr = false;
+  std::uint64_t offset = begin;
+  while (offset < end && !stop.load(std::memory_order_relaxed)) {
+    const auto wanted = static_cast<std::size_t>(std::min<std::uint64_t>(capacity, end - offset));
+    const ssize_t got = ::pread(fd, buffer.get(), wanted, static_cast<off_t>(offset));
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      part.error = std::strerror(errno);
+      break;
+    }
+    if (got == 0) break;
+    offset += static_cast<std::uint64_t>(got);
+    const char* data = buffer.get();
+    std::size_t n = static_cast<std::size_t>(got);
+    if (const void* sub = std::memchr(data, kSub, n)) {
+      n = static_cast<std::size_t>(static_cast<const char*>(sub) - data);
+      part.endedBySub = true;
+    }
+    // A line within one buffer is shorter than the limit; only one running over buffers is not.
+    const std::size_t first = firstLineEnd(data, n);
+    if (part.lineLength + first > maxLineLength) {
+      part.tooLongLine = part.lineEnds + 1;
+      break;
+    }
+    part.lineEnds += countLineEnds(reinterpret_cast<const unsigned char*>(data), n, previousCr);
+    const std::size_t last = lastLineEnd(data, n);
+    part.lineLength = last == n ? part.lineLength + n : n - last - 1;
+    if (part.endedBySub) break;
+  }
+  return part;
+}
+
+// The start of the first line after an LF near the middle of the file, or 0 for a small file,
+// a single core, or no LF there.
+std::uint64_t countSplitPoint(int fd) {
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
+      static_cast<std::uint64_t>(info.st_size) < kSplitFileSize ||
+      std::thread::hardware_concurrency() < 2) {
+    return 0;
+  }
+  const auto middle = static_cast<std::uint64_t>(info.st_size) / 2;
+  std::vector<char> window(std::size_t{1} << 16);
+  const ssize_t got = ::pread(fd, window.data(), window.size(), static_cast<off_t>(middle));
+  if (got <= 0) return 0;
+  const void* lf = std::memchr(window.data(), '\n', static_cast<std::size_t>(got));
+  if (lf == nullptr) return 0;
+  return middle + static_cast<std::uint64_t>(static_cast<const char*>(lf) - window.data()) + 1;
+}
+
+}  // namespace
+
 LineCount countLines(const std::string& path, std::size_t maxLineLength) {
   LineCount count;
   if (maxLineLength < kBufferSize) {
@@ -361,39 +435,40 @@ LineCount countLines(const std::string& path, std::size_t maxLineLength) {
     count.error = std::strerror(errno);
     return count;
   }
-  const std::size_t capacity = bufferSizeFor(fd);
-  const std::unique_ptr<char[]> buffer(new char[capacity]);
-  std::int64_t lineEnds = 0;
-  std::size_t lineLength = 0;  // bytes since the last line end
-  bool previousCr = false;
-  bool finished = false;
-  while (!finished) {
-    const ssize_t got = ::read(fd, buffer.get(), capacity);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      count.error = std::strerror(errno);
-      break;
-    }
-    if (got == 0) break;
-    const char* data = buffer.get();
-    std::size_t n = static_cast<std::size_t>(got);
-    if (const void* sub = std::memchr(data, kSub, n)) {
-      n = static_cast<std::size_t>(static_cast<const char*>(sub) - data);
-      finished = true;
-    }
-    // A line within one buffer is shorter than the limit; only one running over buffers is not.
-    const std::size_t first = firstLineEnd(data, n);
-    if (lineLength + first > maxLineLength) {
-      count.error = lineTooLongReason(lineEnds + 1, maxLineLength);
-      break;
-    }
-    lineEnds += countLineEnds(reinterpret_cast<const unsigned char*>(data), n, previousCr);
-    const std::size_t last = lastLineEnd(data, n);
-    lineLength = last == n ? lineLength + n : n - last - 1;
+  constexpr std::uint64_t kToTheEnd = std::numeric_limits<std::uint64_t>::max();
+  std::atomic<bool> stop{false};
+  // A large file is counted in two halves at once; the second starts at the start of a line,
+  // after an LF (which ends its line whatever stands before it).
+  const std::uint64_t split = countSplitPoint(fd);
+  PartCount second;
+  std::jthread secondThread;
+  if (split != 0) {
+    secondThread =
+        std::jthread([&] { second = countPart(fd, split, kToTheEnd, maxLineLength, stop); });
+  }
+  PartCount first = countPart(fd, 0, split == 0 ? kToTheEnd : split, maxLineLength, stop);
+  const bool secondCounts = split != 0 && !first.ended();
+  if (!secondCounts) stop = true;
+  if (secondThread.joinable()) secondThread.join();
+  if (secondCounts && first.lineLength != 0) {
+    // The file changed under the count: the byte before the split is no longer an LF.
+    stop = false;
+    first = countPart(fd, 0, kToTheEnd, maxLineLength, stop);
+  } else if (secondCounts) {
+    if (second.tooLongLine != 0) second.tooLongLine += first.lineEnds;
+    first.lineEnds += second.lineEnds;
+    first.lineLength = second.lineLength;
+    first.tooLongLine = second.tooLongLine;
+    first.error = std::move(second.error);
   }
   ::close(fd);
-  if (count.error) return count;
-  count.lines = lineEnds + (lineLength > 0 ? 1 : 0);
+  if (first.error) {
+    count.error = std::move(first.error);
+  } else if (first.tooLongLine != 0) {
+    count.error = lineTooLongReason(first.tooLongLine, maxLineLength);
+  } else {
+    count.lines = first.lineEnds + (first.lineLength > 0 ? 1 : 0);
+  }
   return count;
 }
 

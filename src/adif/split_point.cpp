@@ -21,8 +21,6 @@ std::uint64_t fileSize(const std::string& path) {
   return static_cast<std::uint64_t>(info.st_size);
 }
 
-// Files smaller than this are read by one thread: starting another costs more than it saves.
-constexpr std::uint64_t kSplitFileSize = std::uint64_t{32} << 20;
 constexpr std::size_t kSplitWindow = std::size_t{1} << 20;
 
 }  // namespace
