@@ -94,6 +94,16 @@ TEST(SourceAnalysis, RecordBoundariesOnOneLine) {
        "<EOH>\r\n<CALL:4>K1XX <EOR><EOR> <EOR> <CALL:4>DL1A <EOR> <CALL:4>DL1A <EOR>\r\n",
        {"CALL"},
        {{"K1XX", 1}, {"DL1A", 2}}},
+      // Names met before are known at once on a line of one record: the same rules hold.
+      {"a line of known names with a second <EOH> is dropped",
+       "<EOH>\r\n<CALL:4>K1XX <BAND:3>20M <EOR>\r\n<CALL:4>DL1A <BAND:3>40M <EOH> <EOR>\r\n",
+       {"BAND", "CALL"},
+       {{"K1XX", 1}, {"DL1A", 0}}},
+      {"known names, then a second record or a comment after <EOR>",
+       "<EOH>\r\n<CALL:4>K1XX <EOR>\r\n<CALL:4>DL1A <EOR> <call:4>K1XX <EOR>\r\n"
+       "<CALL:4>DL1A <EOR> checked <QSL>\r\n",
+       {"CALL"},
+       {{"K1XX", 2}, {"DL1A", 2}}},
       {"lines ended by LF alone",
        "<EOH>\n<CALL:4>K1XX\n<MODE:2>CW <EOR>\n<CALL:4>K1XX <EOR>\n",
        {"CALL", "MODE"},

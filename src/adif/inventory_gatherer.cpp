@@ -45,23 +45,26 @@ EndTags findEndTags(std::string_view text, std::size_t from, bool wantEoh) {
   return found;
 }
 
-// Whether "<EO" letter ">" stands at `lt`, in any case.
-bool isEndTag(std::string_view text, std::size_t lt, char letter) {
-  return lt + 5 <= text.size() && upperAscii(text[lt + 1]) == 'E' &&
-         upperAscii(text[lt + 2]) == 'O' && upperAscii(text[lt + 3]) == letter &&
-         text[lt + 4] == '>';
+// The letter of the end tag "<EO" letter ">" (any case) at `lt`, upper-cased, or 0. Both cases
+// of a letter and no other byte give it when or-ed with 0x20.
+inline char endTagLetter(std::string_view text, std::size_t lt) {
+  if (text.size() - lt < 5 || (text[lt + 1] | 0x20) != 'e' || (text[lt + 2] | 0x20) != 'o' ||
+      text[lt + 4] != '>') {
+    return 0;
+  }
+  return upperAscii(text[lt + 3]);
 }
 
 }  // namespace
 
 namespace {
 
-// The slot of a name in the cache of `size` slots.
+// The first slot of the set of `ways` slots that holds a name in the cache of `size` slots.
 template <typename Key>
-std::size_t cacheSlotOf(const Key& key, std::size_t size) {
+std::size_t cacheSetOf(const Key& key, std::size_t size, std::size_t ways) {
   const std::uint64_t mixed =
       (key.first * 0x9E3779B97F4A7C15ull) ^ (key.second * 0xC2B2AE3D27D4EB4Full) ^ key.length;
-  return static_cast<std::size_t>(mixed >> 56) % size;
+  return static_cast<std::size_t>(mixed >> 48) % (size / ways) * ways;
 }
 
 }  // namespace
@@ -109,18 +112,43 @@ void InventoryGatherer::addLine(std::string_view line) {
   }
 }
 
+// One pass over the line: the names are only looked up in the cache, which has no effect, so
+// that nothing is taken before the line turns out to hold a whole record and nothing else.
 inline bool InventoryGatherer::addRecordLine(std::string_view line) {
-  std::size_t eor = npos;
-  for (TagStartScanner lt(line, 'e', 'e'); lt.next();) {
-    if (isEndTag(line, lt.position(), 'H')) return false;
-    if (isEndTag(line, lt.position(), 'R')) {
-      eor = lt.position();
-      break;
+  const char* const begin = line.data();
+  const char* const end = begin + line.size();
+  const char* colon = begin;
+  bool namesLeft = true;  // no ":" after the last "<": none of the later ones starts a name
+  bool callFound = false;
+  std::string_view call;
+  ByteScanner lt(line, '<');
+  while (lt.next()) {
+    const std::size_t at = lt.position();
+    const char endLetter = endTagLetter(line, at);
+    if (endLetter == 'H') return false;
+    const bool endTag = endLetter == 'R';
+    const char* const start = begin + at + 1;
+    if (namesLeft && colon < start) {
+      colon = findNear(start, end, ':');
+      namesLeft = colon != end;
+    }
+    const auto length = static_cast<std::size_t>(colon - start);
+    if (namesLeft && length != 0 && length <= kMaxNameLength) {
+      const std::size_t index = cachedNameIndex(start, length, end);
+      if (index == kNoName) return false;
+      if (!callFound && index == m_callIndex) {
+        callFound = true;
+        call = countedValueAt(line, at + 6);
+        m_inventory.prefetchCall(call);
+      }
+    }
+    if (endTag) {
+      if (lt.next()) return false;  // a second record, or a "<" in what follows
+      if (callFound) m_inventory.countCall(call);
+      return true;
     }
   }
-  if (eor == npos || line.find('<', eor + 1) != npos) return false;
-  analyseRecord(line);
-  return true;
+  return false;
 }
 
 inline void InventoryGatherer::analyseRecord(std::string_view text) {
@@ -150,27 +178,48 @@ inline void InventoryGatherer::analyseRecord(std::string_view text) {
   if (callTag != npos) m_inventory.countCall(call);
 }
 
-inline std::size_t InventoryGatherer::nameIndex(const char* start, std::size_t length,
-                                                const char* end) {
+inline InventoryGatherer::NameCacheSlot* InventoryGatherer::cacheSet(const char* start,
+                                                                     std::size_t length,
+                                                                     const char* end,
+                                                                     NameKey& key) {
   // A name of up to sixteen bytes is looked up by its bytes as they stand, as two words, in a
   // small cache first: a log has few names (in few spellings), met over and over.
-  NameKey key;
-  const bool cached = std::endian::native == std::endian::little && length <= 16 &&
-                      end != nullptr && end - start >= 16;
-  NameCacheSlot* slot = nullptr;
-  if (cached) {
-    const std::uint64_t firstMask = length >= 8 ? ~0ull : (1ull << (8 * length)) - 1;
-    const std::uint64_t secondMask = length <= 8    ? 0
-                                     : length == 16 ? ~0ull
-                                                    : (1ull << (8 * (length - 8))) - 1;
-    key = {loadWord(start) & firstMask, loadWord(start + 8) & secondMask, length};
-    slot = &m_nameCache[cacheSlotOf(key, kNameCacheSize)];
-    if (slot->key == key) return slot->index;
+  if (std::endian::native != std::endian::little || length > 16 || end == nullptr ||
+      end - start < 16) {
+    return nullptr;
   }
+  const std::uint64_t firstMask = length >= 8 ? ~0ull : (1ull << (8 * length)) - 1;
+  const std::uint64_t secondMask = length <= 8    ? 0
+                                   : length == 16 ? ~0ull
+                                                  : (1ull << (8 * (length - 8))) - 1;
+  key = {loadWord(start) & firstMask, loadWord(start + 8) & secondMask, length};
+  return &m_nameCache[cacheSetOf(key, kNameCacheSize, kNameCacheWays)];
+}
+
+inline std::size_t InventoryGatherer::cachedNameIndex(const char* start, std::size_t length,
+                                                      const char* end) {
+  NameKey key;
+  const NameCacheSlot* const set = cacheSet(start, length, end, key);
+  if (set == nullptr) return kNoName;
+  for (std::size_t way = 0; way < kNameCacheWays; ++way) {
+    if (set[way].key == key) return set[way].index;
+  }
+  return kNoName;
+}
+
+inline std::size_t InventoryGatherer::nameIndex(const char* start, std::size_t length,
+                                                const char* end) {
+  if (const std::size_t cached = cachedNameIndex(start, length, end); cached != kNoName)
+    return cached;
   char* const name = m_name.data();
   for (std::size_t k = 0; k < length; ++k) name[k] = upperAscii(start[k]);
   const std::size_t index = internName(std::string_view(name, length));
-  if (slot != nullptr) *slot = {key, index};
+  NameKey key;
+  if (NameCacheSlot* const set = cacheSet(start, length, end, key)) {
+    // The newest name takes the first way; the one in the last way leaves the cache.
+    std::move_backward(set, set + kNameCacheWays - 1, set + kNameCacheWays);
+    set[0] = {key, index};
+  }
   return index;
 }
 

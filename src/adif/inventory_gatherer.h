@@ -35,8 +35,8 @@ class InventoryGatherer {
 
   // A line that holds a whole record and nothing else (the common layout) is analysed where it
   // stands, without copying or upper-casing it: it has an end tag, no header end, and no "<"
-  // after the end tag (so no second record and no name in a trailing comment). Anything else
-  // goes the general way.
+  // after the end tag (so no second record and no name in a trailing comment), and the cache
+  // knows every name in it. Anything else goes the general way.
   bool addRecordLine(std::string_view line);
   // Every "<" starts a candidate name running to the next ":" anywhere after it, so a "<" inside
   // a value gives an extra, meaningless name; "<EOR>" gives none when no ":" follows. Names are
@@ -45,6 +45,8 @@ class InventoryGatherer {
   // The place in fieldNames of the name at `start` (any case), which fieldNames gains when it is
   // new. `end` is where the text ends: bytes before it may be read past the name (nullptr: none).
   std::size_t nameIndex(const char* start, std::size_t length, const char* end);
+  // The same when the small cache holds the name, else kNoName; fieldNames stays as it is.
+  std::size_t cachedNameIndex(const char* start, std::size_t length, const char* end);
   // The place of the upper-case name in fieldNames, which gains it when it is new.
   std::size_t internName(std::string_view upper);
 
@@ -59,7 +61,12 @@ class InventoryGatherer {
     NameKey key;
     std::size_t index = 0;
   };
-  static constexpr std::size_t kNameCacheSize = 256;
+  // Sets of four slots: the spellings of a log's names (in upper and lower case, say) seldom
+  // meet five to a set, where they would keep pushing each other out.
+  static constexpr std::size_t kNameCacheSize = 1024;
+  static constexpr std::size_t kNameCacheWays = 4;
+  // The first slot of the set of a name of up to sixteen bytes (its key set in `key`), or nullptr.
+  NameCacheSlot* cacheSet(const char* start, std::size_t length, const char* end, NameKey& key);
 
   struct Hash {
     using is_transparent = void;
