@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <random>
+
 #include "support/test_support.h"
 
 namespace logsieve::adif {
@@ -16,15 +19,25 @@ struct StreamResult {
   std::string unfiltered;
 };
 
-// Streams `source` and writes every record to the filtered output.
-StreamResult streamAll(const std::string& source) {
+// Streams `source` and writes every record to the filtered output; with `maxLines` above 0 it
+// reads that many lines at once at most.
+StreamResult streamAll(const std::string& source, std::int64_t maxLines = 0,
+                       std::int64_t* linesRead = nullptr) {
   TempDir dir;
   const std::string path = dir.write("log.adi", source);
   RecordStream stream;
   const auto paths = outputPaths(path);
   EXPECT_FALSE(stream.open(path, *paths).has_value());
   StreamResult result;
-  while (stream.readLine() == RecordStream::Step::Line) {
+  const auto read = [&] {
+    std::int64_t lines = 1;
+    const RecordStream::Step step =
+        maxLines > 0 ? stream.readLines(maxLines, lines) : stream.readLine();
+    if (step == RecordStream::Step::Line && linesRead != nullptr) *linesRead += lines;
+    if (maxLines > 0) EXPECT_LE(lines, maxLines);
+    return step;
+  };
+  while (read() == RecordStream::Step::Line) {
     while (stream.recordComplete()) {
       result.records.push_back(stream.record().text);
       EXPECT_TRUE(stream.writeRecord(Output::Filtered, stream.record().text));
@@ -43,15 +56,17 @@ TEST(RecordStream, CopiesTheHeaderWithOneCommentLineAndOneEndTag) {
   const auto result = streamAll("My log\r\n<PROGRAMID:4>Test\r\n<eoh>\r\n<CALL:4>DL1A <EOR>\r\n");
   EXPECT_EQ(result.filtered, "My log\r\n<PROGRAMID:4>Test\r\nFiltered  TIMESTAMP" + kStamp +
                                  "\r\n<EOH>\r\n <CALL:4>DL1A <EOR>\r\n");
-  EXPECT_EQ(result.unfiltered, "My log\r\n<PROGRAMID:4>Test\r\nUnfiltered  TIMESTAMP" + kStamp + "\r\n<EOH>\r\n");
+  EXPECT_EQ(result.unfiltered,
+            "My log\r\n<PROGRAMID:4>Test\r\nUnfiltered  TIMESTAMP" + kStamp + "\r\n<EOH>\r\n");
 }
 
 TEST(RecordStream, FieldsAfterTheHeaderEndGoIntoTheHeader) {
-  const auto result = streamAll("<PROGRAMID:4>Test <EOH> <CALL:4>DL1A <EOR>\r\n<CALL:4>K1XX <EOR>\r\n");
+  const auto result =
+      streamAll("<PROGRAMID:4>Test <EOH> <CALL:4>DL1A <EOR>\r\n<CALL:4>K1XX <EOR>\r\n");
   ASSERT_EQ(result.records.size(), 1u);
   EXPECT_EQ(result.records[0], " <CALL:4>K1XX <EOR>");
-  EXPECT_EQ(result.unfiltered,
-            "<PROGRAMID:4>Test  <CALL:4>DL1A <EOR>\r\nUnfiltered  TIMESTAMP" + kStamp + "\r\n<EOH>\r\n");
+  EXPECT_EQ(result.unfiltered, "<PROGRAMID:4>Test  <CALL:4>DL1A <EOR>\r\nUnfiltered  TIMESTAMP" +
+                                   kStamp + "\r\n<EOH>\r\n");
 }
 
 TEST(RecordStream, WithoutHeaderEndRecordsAreStillFoundAndNoHeaderIsWritten) {
@@ -62,17 +77,20 @@ TEST(RecordStream, WithoutHeaderEndRecordsAreStillFoundAndNoHeaderIsWritten) {
 }
 
 TEST(RecordStream, LineEndsCrLfCrAndLfReadAlike) {
-  const std::string lines[] = {"<EOH>", "  <CALL:4>DL1A  ", "<BAND:3>20M <EOR>", "<CALL:4>K1XX <EOR>"};
+  const std::string lines[] = {"<EOH>", "  <CALL:4>DL1A  ", "<BAND:3>20M <EOR>",
+                               "<CALL:4>K1XX <EOR>"};
   std::vector<std::string> expected;
   for (const char* ending : {"\r\n", "\r", "\n"}) {
     std::string source;
     for (const auto& line : lines) source += line + ending;
     const auto result = streamAll(source);
-    EXPECT_EQ(result.records, (std::vector<std::string>{" <CALL:4>DL1A <BAND:3>20M <EOR>", " <CALL:4>K1XX <EOR>"}))
+    EXPECT_EQ(result.records,
+              (std::vector<std::string>{" <CALL:4>DL1A <BAND:3>20M <EOR>", " <CALL:4>K1XX <EOR>"}))
         << "line end " << (ending[0] == '\r' ? (ending[1] ? "CRLF" : "CR") : "LF");
   }
   // Mixed endings, no ending after the last line, and a character 26 ending the text.
-  const auto mixed = streamAll("<EOH>\n<CALL:4>DL1A <EOR>\r\n<CALL:4>K1XX <EOR>\r<CALL:4>K2XX <EOR>\x1a<CALL:4>K3XX <EOR>");
+  const auto mixed = streamAll(
+      "<EOH>\n<CALL:4>DL1A <EOR>\r\n<CALL:4>K1XX <EOR>\r<CALL:4>K2XX <EOR>\x1a<CALL:4>K3XX <EOR>");
   EXPECT_EQ(mixed.records.size(), 3u);
 }
 
@@ -102,24 +120,33 @@ TEST_P(NotesRuleTest, GathersTheRecord) {
   EXPECT_EQ(streamAll(GetParam().source).records, GetParam().records) << GetParam().label;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, NotesRuleTest,
-    ::testing::Values(
-        NotesCase{"value complete on its line", "<NOTES:3>abc <EOR>\r\n<CALL:1>X <EOR>\r\n",
-                  {" <NOTES:3>abc <EOR>", " <CALL:1>X <EOR>"}},
-        NotesCase{"no digits: complete on its line", "<NOTES:>abc\r\n<EOR>\r\n", {" <NOTES:>abc <EOR>"}},
-        NotesCase{"data type skipped before the value", "<NOTES:3:M>abc <EOR>\r\n", {" <NOTES:3:M>abc <EOR>"}},
-        NotesCase{"trailing blanks trimmed make the value short", "<NOTES:4>abc \r\nx <EOR>\r\n",
-                  {" <NOTES:4>abc@@x <EOR>@@"}},
-        NotesCase{"at least one more line after the marker", "<NOTES:5>abcd\r\n<EOR>\r\n", {" <NOTES:5>abcd@@<EOR>@@"}},
-        NotesCase{"end of the source stops the value", "<NOTES:99>abc\r\nmore <EOR>\r\n",
-                  {" <NOTES:99>abc@@more <EOR>@@"}},
-        NotesCase{"continuation lines are not trimmed", "<NOTES:12>ab\r\n  cd  \r\n<EOR>\r\n",
-                  {" <NOTES:12>ab@@  cd  @@ <EOR>"}}),
-    [](const auto& info) { return "case" + std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(Cases, NotesRuleTest,
+                         ::testing::Values(NotesCase{"value complete on its line",
+                                                     "<NOTES:3>abc <EOR>\r\n<CALL:1>X <EOR>\r\n",
+                                                     {" <NOTES:3>abc <EOR>", " <CALL:1>X <EOR>"}},
+                                           NotesCase{"no digits: complete on its line",
+                                                     "<NOTES:>abc\r\n<EOR>\r\n",
+                                                     {" <NOTES:>abc <EOR>"}},
+                                           NotesCase{"data type skipped before the value",
+                                                     "<NOTES:3:M>abc <EOR>\r\n",
+                                                     {" <NOTES:3:M>abc <EOR>"}},
+                                           NotesCase{"trailing blanks trimmed make the value short",
+                                                     "<NOTES:4>abc \r\nx <EOR>\r\n",
+                                                     {" <NOTES:4>abc@@x <EOR>@@"}},
+                                           NotesCase{"at least one more line after the marker",
+                                                     "<NOTES:5>abcd\r\n<EOR>\r\n",
+                                                     {" <NOTES:5>abcd@@<EOR>@@"}},
+                                           NotesCase{"end of the source stops the value",
+                                                     "<NOTES:99>abc\r\nmore <EOR>\r\n",
+                                                     {" <NOTES:99>abc@@more <EOR>@@"}},
+                                           NotesCase{"continuation lines are not trimmed",
+                                                     "<NOTES:12>ab\r\n  cd  \r\n<EOR>\r\n",
+                                                     {" <NOTES:12>ab@@  cd  @@ <EOR>"}}),
+                         [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST(RecordStream, SeveralRecordsOnOneLineAreSplitAtTheirEndTags) {
-  const auto result = streamAll("<EOH>\n<CALL:4>DL1A <EOR><call:4>K1XX <eor> <CALL:4>K2XX\n<BAND:3>20M <EOR>\n");
+  const auto result =
+      streamAll("<EOH>\n<CALL:4>DL1A <EOR><call:4>K1XX <eor> <CALL:4>K2XX\n<BAND:3>20M <EOR>\n");
   EXPECT_EQ(result.records, (std::vector<std::string>{" <CALL:4>DL1A <EOR>", " <call:4>K1XX <eor>",
                                                       " <CALL:4>K2XX <BAND:3>20M <EOR>"}));
 }
@@ -137,11 +164,54 @@ TEST(RecordStream, RecordOverThreeLinesIsWrittenAsOneLineAndMarkersBecomeBreaks)
 
 TEST(RecordStream, CountsLinesOfEveryEnding) {
   TempDir dir;
-  for (const auto& [source, lines] : std::vector<std::pair<std::string, int>>{
-           {"", 0}, {"a", 1}, {"a\r\n", 1}, {"a\r\nb", 2}, {"a\rb\nc\r\n", 3}, {"\n\n", 2}, {"a\x1a\nb", 1}}) {
+  for (const auto& [source, lines] : std::vector<std::pair<std::string, int>>{{"", 0},
+                                                                              {"a", 1},
+                                                                              {"a\r\n", 1},
+                                                                              {"a\r\nb", 2},
+                                                                              {"a\rb\nc\r\n", 3},
+                                                                              {"\n\n", 2},
+                                                                              {"a\x1a\nb", 1}}) {
     const auto count = countLines(dir.write("count.adi", source));
     EXPECT_FALSE(count.error.has_value());
     EXPECT_EQ(count.lines, lines) << ::testing::PrintToString(source);
+  }
+}
+
+// Lines inside a record are taken in a short loop; the records, the outputs and the lines
+// counted must be those of reading line by line, across the reader's buffers too.
+TEST(RecordStream, ReadingManyLinesAtOnceGathersTheSameRecords) {
+  const char* const pieces[] = {
+      "<CALL:4>DL1A\r\n",
+      "<call:4>k1xx\n",
+      "  <BAND:3>20M  \r\n",
+      "<EQSL_QSL_SENT:1>Y\r",
+      "<NAME:4>Jose\n",
+      "\r\n",
+      "<MODE:2>CW <eor>\r\n",
+      "<EOR>\n",
+      "a < e <\r\n",
+      "<NOTES:12>two\r\nlines <EOR>\r\n",
+      "<CALL:4>G3AB <EOR> <CALL:4>JA1X\r\n",
+      "<E",
+      "OR>\r\n",
+      "<nOtEs:3>abc <EoR>\n",
+      "<FREQ:5>7.010 <\n",
+  };
+  std::mt19937 random(3);
+  std::string log = "header\r\n<EOH>\r\n";
+  while (log.size() < 400000) log += pieces[random() % std::size(pieces)];
+  log += "<CALL:4>LAST";  // an unfinished record at the end
+
+  std::int64_t linesOneByOne = 0;
+  const StreamResult expected = streamAll(log, 0, &linesOneByOne);
+  ASSERT_GT(expected.records.size(), 1000u);
+  for (const std::int64_t maxLines : {1, 2, 7, 256}) {
+    SCOPED_TRACE(maxLines);
+    std::int64_t lines = 0;
+    const StreamResult result = streamAll(log, maxLines, &lines);
+    EXPECT_EQ(result.records, expected.records);
+    EXPECT_EQ(result.filtered, expected.filtered);
+    EXPECT_EQ(lines, linesOneByOne);
   }
 }
 

@@ -233,6 +233,7 @@ std::optional<std::string> LineReader::open(const std::string& path, std::uint64
   m_pos = m_end = 0;
   m_bufferStart = begin;
   m_nextSub = 0;
+  m_tagBufferStart = ~std::uint64_t{0};
   m_finished = false;
   m_endedBySub = false;
   m_skipLeadingLf = false;
@@ -260,6 +261,13 @@ bool LineReader::refill() {
   m_end = static_cast<std::size_t>(got);
   m_nextSub = findIn(m_buffer.get(), 0, m_end, kSub);
   return true;
+}
+
+void LineReader::findTagStart(std::size_t from) {
+  TagStartScanner scanner(std::string_view(m_buffer.get() + from, m_end - from), m_tagLetters[0],
+                          m_tagLetters[1]);
+  m_nextTagStart = scanner.next() ? from + scanner.position() : m_end;
+  m_tagBufferStart = m_bufferStart;
 }
 
 // The first CR, LF or character 26 at or after m_pos, or m_end. A character 26 is rare, so its

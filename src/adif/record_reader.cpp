@@ -66,6 +66,7 @@ std::optional<std::string> RecordReader::open(const std::string& sourcePath) {
   reset(sourcePath);
   if (auto error = m_reader.open(sourcePath)) return error;
   m_reader.setMaxLineLength(m_maxLineLength);
+  m_reader.watchTagStarts('e', 'n');
   return std::nullopt;
 }
 
@@ -75,6 +76,7 @@ std::optional<std::string> RecordReader::openRecords(const std::string& sourcePa
   m_inHeader = false;
   if (auto error = m_reader.open(sourcePath, begin, end)) return error;
   m_reader.setMaxLineLength(m_maxLineLength);
+  m_reader.watchTagStarts('e', 'n');
   return std::nullopt;
 }
 
@@ -95,16 +97,49 @@ void RecordReader::reset(const std::string& sourcePath) {
 }
 
 RecordReader::Step RecordReader::readLine() {
+  std::string_view raw;
+  if (!m_reader.next(raw)) return noLineLeft();
+  return takeLine(raw);
+}
+
+RecordReader::Step RecordReader::readLines(std::int64_t maxLines, std::int64_t& lines) {
+  lines = 1;
+  Step step = readLine();
+  // Lines inside a record, without a tag start that could begin "<EOR>" or "<NOTES:", are
+  // only appended.
+  while (step == Step::Line && lines < maxLines && !m_inHeader && !m_headerEnded && !m_complete &&
+         m_begin == 0 && !m_current.empty()) {
+    std::string_view raw;
+    if (!m_reader.next(raw)) return step;  // the next call tells the end or the failure
+    ++lines;
+    if (m_reader.mayHoldTagStart(raw)) {
+      step = takeLine(raw);
+      continue;
+    }
+    const std::string_view line = trim(raw);
+    m_searchFrom = m_current.size();
+    m_current += ' ';
+    m_current += line;
+    m_recordEnd = m_current.size();
+    if (m_current.size() > m_maxRecordLength) {
+      failTooLong();
+      return Step::Failed;
+    }
+  }
+  return step;
+}
+
+RecordReader::Step RecordReader::noLineLeft() {
+  if (m_reader.error().empty()) return Step::End;
+  fail("Cannot read " + m_sourcePath + ": " + m_reader.error());
+  return Step::Failed;
+}
+
+RecordReader::Step RecordReader::takeLine(std::string_view raw) {
   if (m_headerEnded) {
     m_headerEnded = false;
     m_headerBuffer.clear();
     m_headerBuffer.shrink_to_fit();
-  }
-  std::string_view raw;
-  if (!m_reader.next(raw)) {
-    if (m_reader.error().empty()) return Step::End;
-    fail("Cannot read " + m_sourcePath + ": " + m_reader.error());
-    return Step::Failed;
   }
   const std::string_view line = trim(raw);
   if (m_begin > 0) {  // drop the records already taken from the last line, once per line

@@ -17,6 +17,10 @@ namespace logsieve::adif {
 // never has an end-of-record tag.
 inline constexpr std::size_t kMaxRecordLength = std::size_t{64} << 20;
 
+// The lines a run takes with one readLines call: a record's lines at most, so that a stop
+// request still takes effect at once.
+inline constexpr std::int64_t kLinesPerRead = 256;
+
 // Turns the source into records line by line. It does not parse tags to find a record: a record
 // is every line read since the last one ended, up to the line holding "<eor>" (in any case).
 // Lines before the header's end are gathered as the header.
@@ -40,6 +44,9 @@ class RecordReader {
 
   // Reads one line (and the continuation lines of a multi-line NOTES value it starts).
   Step readLine();
+  // Reads lines as readLine does until a record is complete or the header has ended, at most
+  // `maxLines` of them (at least one; continuation lines not counted); `lines` tells how many.
+  Step readLines(std::int64_t maxLines, std::int64_t& lines);
   // Whether the line just read ended the header: headerLines() then holds the header's lines.
   bool headerEnded() const { return m_headerEnded; }
   std::vector<std::string>& headerLines() { return m_headerBuffer; }
@@ -61,6 +68,8 @@ class RecordReader {
   const std::string& error() const { return m_error; }
 
  private:
+  Step noLineLeft();
+  Step takeLine(std::string_view raw);
   bool appendNotesContinuation(std::string_view line, std::size_t notesTag,
                                std::string_view& lastLine, bool& continued);
   void reset(const std::string& sourcePath);

@@ -56,6 +56,13 @@ class RecordStream {
     if (m_reader.headerEnded() && !writeHeader(m_reader.headerLines())) return Step::Failed;
     return Step::Line;
   }
+  // Reads lines until a record is complete (see RecordReader::readLines).
+  Step readLines(std::int64_t maxLines, std::int64_t& lines) {
+    const RecordReader::Step step = m_reader.readLines(maxLines, lines);
+    if (step != RecordReader::Step::Line) return ended(step);
+    if (m_reader.headerEnded() && !writeHeader(m_reader.headerLines())) return Step::Failed;
+    return Step::Line;
+  }
   bool recordComplete() const { return m_reader.recordComplete(); }
   // Whether the lines read end exactly at byte `offset` of the source with no record begun (what
   // follows can then be read on its own), and whether they reach past it.

@@ -84,6 +84,7 @@ RunOutcome FilterRun::startRun(bool sourceBoxShowsFile) {
 
   std::int64_t position = 0;
   std::int64_t secondLines = 0;  // of the second half, looked up now and then
+  std::int64_t nextLookup = 1024;
   while (true) {
     if (m_stopRequested) {
       if (m_frontEnd.showMessage(MessageKind::Confirmation, "Are you really want to stop ?") ==
@@ -92,10 +93,15 @@ RunOutcome FilterRun::startRun(bool sourceBoxShowsFile) {
       }
       m_stopRequested = false;
     }
-    const auto step = m_stream.readLine();
+    std::int64_t lines = 0;
+    const auto step = m_stream.readLines(adif::kLinesPerRead, lines);
     if (step == adif::RecordStream::Step::End) break;
     if (step == adif::RecordStream::Step::Failed) return failWith(m_stream.error());
-    if ((++position & 0x3ff) == 0 && m_secondHalf) secondLines = m_secondHalf->linesRead();
+    position += lines;
+    if (m_secondHalf && position >= nextLookup) {
+      secondLines = m_secondHalf->linesRead();
+      nextLookup = position + 1024;
+    }
     m_frontEnd.setProgressPosition(position + secondLines);
     m_frontEnd.processEvents();
     while (m_stream.recordComplete()) {

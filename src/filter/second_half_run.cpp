@@ -111,8 +111,10 @@ void SecondHalfRun::run(const std::stop_token& stop) {
 }
 
 bool SecondHalfRun::readAll(const std::stop_token& stop) {
+  std::int64_t nextPublished = 1024;
   while (!stop.stop_requested()) {
-    switch (m_reader.readLine()) {
+    std::int64_t lines = 0;
+    switch (m_reader.readLines(adif::kLinesPerRead, lines)) {
       case adif::RecordReader::Step::End:
         return m_filtered.flushAll() && m_unfiltered.flushAll() && m_pendingTexts.flushAll();
       case adif::RecordReader::Step::Failed:
@@ -122,8 +124,10 @@ bool SecondHalfRun::readAll(const std::stop_token& stop) {
     }
     // Published now and then only: the reader on the other core would otherwise fetch the
     // changed cache line at every line.
-    if ((m_reader.lineNumber() & 0x3ff) == 0)
+    if (m_reader.lineNumber() >= nextPublished) {
       m_linesRead.store(m_reader.lineNumber(), std::memory_order_relaxed);
+      nextPublished = m_reader.lineNumber() + 1024;
+    }
     while (m_reader.recordComplete()) {
       if (!route(m_reader.record())) return false;
       m_reader.finishRecord();
