@@ -263,10 +263,96 @@ bool LineReader::refill() {
   return true;
 }
 
-void LineReader::findTagStart(std::size_t from) {
-  TagStartScanner scanner(std::string_view(m_buffer.get() + from, m_end - from), m_tagLetters[0],
-                          m_tagLetters[1]);
-  m_nextTagStart = scanner.next() ? from + scanner.position() : m_end;
+std::size_t LineReader::appendPlainLines(std::string& text, std::size_t maxLines,
+                                         std::size_t maxText) {
+  if (m_finished || m_skipLeadingLf || m_pos >= m_end) return 0;
+  if (m_nextSub < m_pos) m_nextSub = nextSubFrom(m_pos);
+  if (m_nextTagStart < m_pos || m_tagBufferStart != m_bufferStart) findTag(m_pos);
+  // Locals throughout: the stores into `text` would otherwise make every member be read again.
+  const char* const buffer = m_buffer.get();
+  const char* const bufferEnd = buffer + m_end;
+  const std::size_t limit = std::min(m_nextTagStart, m_nextSub);  // the lines taken end before
+  const std::size_t maxLineLength = m_maxLineLength;
+  constexpr std::size_t kSlack = 32;  // a short line is copied as 32 bytes
+  std::size_t pos = m_pos;
+  std::size_t out = text.size();  // text is grown ahead and cut back to `out` at the end
+  std::size_t room = out;
+  std::size_t taken = 0;
+  while (taken < maxLines && out <= maxText) {
+    const std::size_t end = findLineBreak(buffer, pos, limit);
+    if (end == limit || end - pos > maxLineLength) break;
+    std::size_t next = end + 1;
+    if (buffer[end] == '\r') {
+      if (next == m_end) break;  // its LF may start the next buffer
+      if (buffer[next] == '\n') ++next;
+    }
+    const std::string_view line = trim(std::string_view(buffer + pos, end - pos));
+    if (room < out + 1 + line.size() + kSlack) {
+      room = std::max(2 * room, out + 1 + line.size() + kSlack + 256);
+      text.resize(room);
+    }
+    char* const to = text.data() + out;
+    to[0] = ' ';
+#if defined(__SSE2__)
+    if (line.size() <= 32 && bufferEnd - line.data() >= 32) {
+      const auto* const from = reinterpret_cast<const __m128i*>(line.data());
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 1), _mm_loadu_si128(from));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 17), _mm_loadu_si128(from + 1));
+    } else {
+      std::memcpy(to + 1, line.data(), line.size());
+    }
+#else
+    std::memcpy(to + 1, line.data(), line.size());
+#endif
+    out += 1 + line.size();
+    pos = next;
+    ++taken;
+  }
+  text.resize(out);
+  m_pos = pos;
+  m_lineNumber += static_cast<std::int64_t>(taken);
+  return taken;
+}
+
+void LineReader::watchTags(std::string_view first, std::string_view second) {
+  const auto watched = [](std::string_view tag) {
+    unsigned char word[8] = {};
+    unsigned char caseBits[8] = {};
+    unsigned char mask[8] = {};
+    for (std::size_t k = 0; k < tag.size() && k < 8; ++k) {
+      const bool letter = tag[k] >= 'A' && tag[k] <= 'Z';
+      word[k] = static_cast<unsigned char>(tag[k] | (letter ? 0x20 : 0));
+      caseBits[k] = letter ? 0x20 : 0;
+      mask[k] = 0xff;
+    }
+    WatchedTag watchedTag;
+    std::memcpy(&watchedTag.word, word, 8);
+    std::memcpy(&watchedTag.caseBits, caseBits, 8);
+    std::memcpy(&watchedTag.mask, mask, 8);
+    watchedTag.letter = static_cast<char>(word[1]);
+    return watchedTag;
+  };
+  m_tags[0] = watched(first);
+  m_tags[1] = watched(second);
+  m_tagBufferStart = ~std::uint64_t{0};
+}
+
+void LineReader::findTag(std::size_t from) {
+  const char* const buffer = m_buffer.get();
+  const std::string_view rest(buffer + from, m_end - from);
+  const auto stands = [](const WatchedTag& tag, std::uint64_t word) {
+    return ((word | tag.caseBits) & tag.mask) == tag.word;
+  };
+  m_nextTagStart = m_end;
+  for (TagStartScanner scanner(rest, m_tags[0].letter, m_tags[1].letter); scanner.next();) {
+    const std::size_t at = from + scanner.position();
+    // Near the buffer's end a tag may go on in the next buffer: it counts as found.
+    if (m_end - at < 8 || stands(m_tags[0], loadWord(buffer + at)) ||
+        stands(m_tags[1], loadWord(buffer + at))) {
+      m_nextTagStart = at;
+      break;
+    }
+  }
   m_tagBufferStart = m_bufferStart;
 }
 

@@ -61,22 +61,15 @@ class LineReader {
     }
     return nextAcrossBuffers(line);
   }
-  // Whether `line`, the line next() gave last, may hold a '<' followed by one of the letters set
-  // with watchTagStarts (in either case). The buffer is searched ahead of the lines, sixteen
-  // bytes at a time, so that a line without one is passed at next to no cost.
-  bool mayHoldTagStart(std::string_view line) {
-    const char* const buffer = m_buffer.get();
-    if (line.data() < buffer || line.data() >= buffer + m_end) return true;  // a carried line
-    const auto start = static_cast<std::size_t>(line.data() - buffer);
-    if (m_nextTagStart < start || m_tagBufferStart != m_bufferStart) findTagStart(start);
-    return m_nextTagStart < start + line.size();
-  }
-  // `first` and `second` are lower-case letters.
-  void watchTagStarts(char first, char second) {
-    m_tagLetters[0] = first;
-    m_tagLetters[1] = second;
-    m_tagBufferStart = ~std::uint64_t{0};
-  }
+  // Takes the following lines as next() would, at most `maxLines` of them, for as long as they
+  // lie whole in the buffer and hold none of the tags set with watchTags: appends a blank and
+  // the line trimmed (bytes up to 32 off both ends) to `text` for each. Stops after the line
+  // that makes `text` longer than `maxText`. Returns how many it took: 0 leaves the next line to
+  // next(). A line-per-field log spends most of its time here: the buffer is searched for the
+  // tags ahead of the lines, sixteen bytes at a time, and the loop is kept tight.
+  std::size_t appendPlainLines(std::string& text, std::size_t maxLines, std::size_t maxText);
+  // Two upper-case tags of two to eight bytes, each a '<' and a letter first, found in any case.
+  void watchTags(std::string_view first, std::string_view second);
   // Whether no line is left (looks ahead without consuming a line).
   bool atEnd();
   // The system's reason when a read failed (or the line that was too long), else empty.
@@ -109,7 +102,7 @@ class LineReader {
   // The next character 26 from `from` on in the buffer, or its end.
   std::size_t nextSubFrom(std::size_t from) const;
   bool refill();
-  void findTagStart(std::size_t from);
+  void findTag(std::size_t from);
   std::size_t findLineEnd();
   bool tooLong(std::size_t length);
 
@@ -120,10 +113,19 @@ class LineReader {
   std::size_t m_end = 0;
   std::uint64_t m_bufferStart = 0;  // the file offset of m_buffer[0]
   std::size_t m_nextSub = 0;        // the next character 26, valid while >= m_pos
-  // The next tag start in the buffer that began at m_tagBufferStart, or m_end.
+  // Where the next watched tag stands in the buffer that began at m_tagBufferStart, or m_end.
   std::size_t m_nextTagStart = 0;
   std::uint64_t m_tagBufferStart = ~std::uint64_t{0};
-  char m_tagLetters[2] = {'e', 'n'};
+  // Each tag as eight bytes (zero-padded) with its letters in lower case, the bits of its
+  // letters' case, and the bits of its length: a word of the text or-ed with the case bits and
+  // masked is the tag's word exactly when the tag stands there.
+  struct WatchedTag {
+    std::uint64_t word = 0;
+    std::uint64_t caseBits = 0;
+    std::uint64_t mask = 0;
+    char letter = 0;  // the one after '<', lower-case
+  };
+  WatchedTag m_tags[2];
   bool m_finished = false;
   bool m_endedBySub = false;
   std::uint64_t m_remaining = 0;  // bytes of the range still to read

@@ -66,7 +66,7 @@ std::optional<std::string> RecordReader::open(const std::string& sourcePath) {
   reset(sourcePath);
   if (auto error = m_reader.open(sourcePath)) return error;
   m_reader.setMaxLineLength(m_maxLineLength);
-  m_reader.watchTagStarts('e', 'n');
+  m_reader.watchTags("<EOR>", "<NOTES:");
   return std::nullopt;
 }
 
@@ -76,7 +76,7 @@ std::optional<std::string> RecordReader::openRecords(const std::string& sourcePa
   m_inHeader = false;
   if (auto error = m_reader.open(sourcePath, begin, end)) return error;
   m_reader.setMaxLineLength(m_maxLineLength);
-  m_reader.watchTagStarts('e', 'n');
+  m_reader.watchTags("<EOR>", "<NOTES:");
   return std::nullopt;
 }
 
@@ -109,22 +109,22 @@ RecordReader::Step RecordReader::readLines(std::int64_t maxLines, std::int64_t& 
   // only appended.
   while (step == Step::Line && lines < maxLines && !m_inHeader && !m_headerEnded && !m_complete &&
          m_begin == 0 && !m_current.empty()) {
+    const std::size_t taken = m_reader.appendPlainLines(
+        m_current, static_cast<std::size_t>(maxLines - lines), m_maxRecordLength);
+    if (taken > 0) {
+      lines += static_cast<std::int64_t>(taken);
+      m_recordEnd = m_current.size();
+      if (m_current.size() > m_maxRecordLength) {
+        failTooLong();
+        return Step::Failed;
+      }
+      continue;
+    }
+    // A line that may hold a tag, or that does not lie whole in the reader's buffer.
     std::string_view raw;
     if (!m_reader.next(raw)) return step;  // the next call tells the end or the failure
     ++lines;
-    if (m_reader.mayHoldTagStart(raw)) {
-      step = takeLine(raw);
-      continue;
-    }
-    const std::string_view line = trim(raw);
-    m_searchFrom = m_current.size();
-    m_current += ' ';
-    m_current += line;
-    m_recordEnd = m_current.size();
-    if (m_current.size() > m_maxRecordLength) {
-      failTooLong();
-      return Step::Failed;
-    }
+    step = takeLine(raw);
   }
   return step;
 }
