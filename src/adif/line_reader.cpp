@@ -75,22 +75,29 @@ std::int64_t countLineEnds(const unsigned char* data, std::size_t n, bool& previ
   return count;
 }
 
-// Position of the first (or last) CR or LF in data[0..n), or n when there is none.
+// Position of the first (or last) CR or LF in data[0..n), or n when there is none. Searched
+// for together: a search for CR alone would run through the whole of an LF file.
 std::size_t firstLineEnd(const char* data, std::size_t n) {
-  const void* cr = std::memchr(data, '\r', n);
-  const void* lf = std::memchr(
-      data, '\n',
-      cr == nullptr ? n : static_cast<std::size_t>(static_cast<const char*>(cr) - data));
-  const void* hit = lf != nullptr ? lf : cr;
-  return hit == nullptr ? n : static_cast<std::size_t>(static_cast<const char*>(hit) - data);
+  return findLineBreak(data, 0, n);
 }
 
 std::size_t lastLineEnd(const char* data, std::size_t n) {
-  const void* cr = ::memrchr(data, '\r', n);
-  const void* lf = ::memrchr(data, '\n', n);
-  if (cr == nullptr && lf == nullptr) return n;
-  const char* last = std::max(static_cast<const char*>(cr), static_cast<const char*>(lf));
-  return static_cast<std::size_t>(last - data);
+  std::size_t i = n;
+#if defined(__SSE2__)
+  const __m128i cr = _mm_set1_epi8('\r');
+  const __m128i lf = _mm_set1_epi8('\n');
+  for (; i >= 16; i -= 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i - 16));
+    const auto mask = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf))));
+    if (mask != 0) return i - 16 + static_cast<std::size_t>(31 - __builtin_clz(mask));
+  }
+#endif
+  while (i > 0) {
+    --i;
+    if (data[i] == '\r' || data[i] == '\n') return i;
+  }
+  return n;
 }
 
 // Reads up to `capacity` bytes of the range still to read; the count, 0 at its end, or -errno.
