@@ -7,9 +7,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "adif/inventory_gatherer.h"
+#include "adif/line_reader.h"
 #include "support/test_support.h"
 
 namespace logsieve::adif {
@@ -256,6 +260,49 @@ TEST(SourceAnalysis, LargeFileFindsTheSameAsItsPartsTogether) {
   EXPECT_EQ(a.listsHolding("DL2XYZ"), std::vector<int>{7});
   EXPECT_EQ(a.listsHolding("G4FILL"), std::vector<int>{11});
   EXPECT_TRUE(a.frontEnd.messages.empty());
+}
+
+// The lines inside a record are taken many at once; what is found must be what giving the
+// lines one by one finds, across the reader's buffers too.
+TEST(SourceAnalysis, LinesTakenManyAtOnceFindWhatLinesOneByOneFind) {
+  std::vector<std::string> calls;  // met from once to many times
+  for (int n = 1000; n < 5000; ++n) calls.push_back("C" + std::to_string(n));
+  const char* const pieces[] = {
+      "<BAND:3>20M\r\n",
+      "  <mode:2>CW \n",
+      "<EQSL_QSL_SENT:1>Y\r",
+      "<NAME:4>Jose\n",
+      "\r\n",
+      "<EOR>\r\n",
+      "x <eor>\n",
+      "a < e <\r\n",
+      "<E",
+      "OR>\r\n",
+      "<eoh>\n",
+      "<NOTES:3>a:b\n",
+      "<QSL_VIA:4>W1AW <EOR> <X:1>y\r\n",
+  };
+  std::mt19937 random(8);
+  std::string log = "<ADIF_VER:5>3.1.4\r\n<EOH>\r\n";
+  while (log.size() < 400000) {
+    if (random() % 4 == 0) log += "<CALL:5>" + calls[random() % calls.size()] + "\r\n";
+    log += pieces[random() % std::size(pieces)];
+  }
+  Analysis a;
+  ASSERT_EQ(a.run(log), AnalysisOutcome::Finished);
+
+  SourceInventory expected;
+  InventoryGatherer gatherer(expected);
+  LineReader reader;
+  ASSERT_FALSE(reader.open(a.dir.file("log.adi")).has_value());
+  for (std::string_view line; reader.next(line);) gatherer.addLine(line);
+  gatherer.sortNames();
+  EXPECT_EQ(a.inventory.fieldNames, expected.fieldNames);
+  for (const std::string& call : calls) {
+    SCOPED_TRACE(call);
+    for (int n = 1; n <= 11; ++n)
+      EXPECT_EQ(a.inventory.callInList(call, n), expected.callInList(call, n));
+  }
 }
 
 TEST(SourceAnalysis, EndOfTextCharacterNearTheStartOfALargeFileEndsIt) {

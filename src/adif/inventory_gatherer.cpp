@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <limits>
 
 #include "adif/field_readers.h"
 #include "adif/text.h"
@@ -110,6 +111,13 @@ void InventoryGatherer::addLine(std::string_view line) {
     m_record[m_start] = ' ';
     eor = findEndTags(m_record, m_start, false).eor;
   }
+}
+
+std::size_t InventoryGatherer::addPlainLines(LineReader& reader, std::size_t maxLines) {
+  // Such a line only joins the record: it is appended after a blank, as it stands.
+  if (m_record.empty() || m_start > 0) return 0;
+  return reader.appendPlainLines(m_record, maxLines, std::numeric_limits<std::size_t>::max(),
+                                 false);
 }
 
 // One pass over the line: the names are only looked up in the cache, which has no effect, so

@@ -271,7 +271,7 @@ bool LineReader::refill() {
 }
 
 std::size_t LineReader::appendPlainLines(std::string& text, std::size_t maxLines,
-                                         std::size_t maxText) {
+                                         std::size_t maxText, bool trimmed) {
   if (m_finished || m_skipLeadingLf || m_pos >= m_end) return 0;
   if (m_nextSub < m_pos) m_nextSub = nextSubFrom(m_pos);
   if (m_nextTagStart < m_pos || m_tagBufferStart != m_bufferStart) findTag(m_pos);
@@ -293,7 +293,8 @@ std::size_t LineReader::appendPlainLines(std::string& text, std::size_t maxLines
       if (next == m_end) break;  // its LF may start the next buffer
       if (buffer[next] == '\n') ++next;
     }
-    const std::string_view line = trim(std::string_view(buffer + pos, end - pos));
+    const std::string_view raw(buffer + pos, end - pos);
+    const std::string_view line = trimmed ? trim(raw) : raw;
     if (room < out + 1 + line.size() + kSlack) {
       room = std::max(2 * room, out + 1 + line.size() + kSlack + 256);
       text.resize(room);

@@ -26,6 +26,17 @@ bool isFile(const std::string& path) {
   return !path.empty() && ::stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
 }
 
+// Gives the analyser the next line, or the lines inside a record up to one that may end it (a
+// line-per-field log is taken far quicker so); how many, 0 at the end or on a failed reading.
+std::size_t readLines(LineReader& reader, InventoryGatherer& analyser) {
+  constexpr std::size_t kLinesAtOnce = 256;
+  if (const std::size_t plain = analyser.addPlainLines(reader, kLinesAtOnce)) return plain;
+  std::string_view line;
+  if (!reader.next(line)) return 0;
+  analyser.addLine(line);
+  return 1;
+}
+
 // The second half of a large file, analysed by a thread of its own.
 class SecondPart {
  public:
@@ -54,12 +65,16 @@ class SecondPart {
     InventoryGatherer analyser(m_inventory);
     LineReader reader;
     if (!reader.open(m_path, m_begin, std::numeric_limits<std::uint64_t>::max())) {
-      std::string_view line;
+      reader.watchTags("<EOR>", "<EOH>");
       std::int64_t lines = 0;
+      std::int64_t nextPublished = 1024;
       bool stopped = false;
-      while (reader.next(line)) {
-        analyser.addLine(line);
-        if ((++lines & 1023) == 0) m_lines.store(lines, std::memory_order_relaxed);
+      while (const std::size_t read = readLines(reader, analyser)) {
+        lines += static_cast<std::int64_t>(read);
+        if (lines >= nextPublished) {
+          m_lines.store(lines, std::memory_order_relaxed);
+          nextPublished = lines + 1024;
+        }
         if (stop.stop_requested() || m_stopRequested) {
           stopped = true;
           break;
@@ -140,13 +155,13 @@ AnalysisOutcome analyseSourceFile(
   };
 
   std::int64_t position = 0;
-  std::string_view line;
   bool readingSecondPart = false;
+  reader.watchTags("<EOR>", "<EOH>");
   while (true) {
-    while (reader.next(line)) {
-      frontEnd.setProgressPosition(++position + secondLines());
+    while (const std::size_t read = readLines(reader, analyser)) {
+      position += static_cast<std::int64_t>(read);
+      frontEnd.setProgressPosition(position + secondLines());
       frontEnd.processEvents();
-      analyser.addLine(line);
       if (stopRequested) return stopped();
     }
     if (!reader.error().empty()) {
