@@ -346,22 +346,51 @@ void LineReader::watchTags(std::string_view first, std::string_view second) {
 }
 
 void LineReader::findTag(std::size_t from) {
+  // Locals only, so that the loop keeps them in registers.
   const char* const buffer = m_buffer.get();
-  const std::string_view rest(buffer + from, m_end - from);
+  const std::size_t end = m_end;
+  const WatchedTag first = m_tags[0];
+  const WatchedTag second = m_tags[1];
   const auto stands = [](const WatchedTag& tag, std::uint64_t word) {
     return ((word | tag.caseBits) & tag.mask) == tag.word;
   };
-  m_nextTagStart = m_end;
-  for (TagStartScanner scanner(rest, m_tags[0].letter, m_tags[1].letter); scanner.next();) {
-    const std::size_t at = from + scanner.position();
-    // Near the buffer's end a tag may go on in the next buffer: it counts as found.
-    if (m_end - at < 8 || stands(m_tags[0], loadWord(buffer + at)) ||
-        stands(m_tags[1], loadWord(buffer + at))) {
-      m_nextTagStart = at;
-      break;
+  // Near the buffer's end a tag may go on in the next buffer: it counts as found.
+  const auto tagAt = [&](std::size_t at) {
+    return end - at < 8 || stands(first, loadWord(buffer + at)) ||
+           stands(second, loadWord(buffer + at));
+  };
+  m_tagBufferStart = m_bufferStart;
+  std::size_t i = from;
+#if defined(__SSE2__)
+  // Sixteen places at a time: a '<' with one of the tags' letters after it, in either case.
+  const __m128i lt = _mm_set1_epi8('<');
+  const __m128i firstLetter = _mm_set1_epi8(first.letter);
+  const __m128i secondLetter = _mm_set1_epi8(second.letter);
+  const __m128i caseBit = _mm_set1_epi8(0x20);
+  for (; i + 17 <= end; i += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(buffer + i));
+    const __m128i next =
+        _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(buffer + i + 1)), caseBit);
+    auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(
+        _mm_cmpeq_epi8(bytes, lt),
+        _mm_or_si128(_mm_cmpeq_epi8(next, firstLetter), _mm_cmpeq_epi8(next, secondLetter)))));
+    for (; mask != 0; mask &= mask - 1) {
+      const std::size_t at = i + static_cast<std::size_t>(__builtin_ctz(mask));
+      if (tagAt(at)) {
+        m_nextTagStart = at;
+        return;
+      }
     }
   }
-  m_tagBufferStart = m_bufferStart;
+#endif
+  for (; i + 1 < end; ++i) {
+    const char letter = static_cast<char>(buffer[i + 1] | 0x20);
+    if (buffer[i] == '<' && (letter == first.letter || letter == second.letter) && tagAt(i)) {
+      m_nextTagStart = i;
+      return;
+    }
+  }
+  m_nextTagStart = end;
 }
 
 // The first CR, LF or character 26 at or after m_pos, or m_end. A character 26 is rare, so its
