@@ -44,10 +44,12 @@ enum class Mode {
   Unprivileged,        // as "nobody" when the tests run as root, where modes do not stop root
   FileSizeLimit,       // RLIMIT_FSIZE of 64 KiB: the disk fills up while the outputs are written
   LargeFileSizeLimit,  // of 6 MiB: the same once a large output is written in the background
+  SplitFileSizeLimit,  // of 24 MiB: the same while the second half of a large log is copied in
 };
 
 constexpr rlim_t kFileSizeLimit = 64 << 10;
 constexpr rlim_t kLargeFileSizeLimit = 6 << 20;
+constexpr rlim_t kSplitFileSizeLimit = 24 << 20;
 
 struct Scene {
   TempDir dir;
@@ -98,8 +100,11 @@ std::optional<RunResult> runChild(Mode mode, const std::vector<std::string>& arg
       if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
         ::_exit(125);
     }
-    if (mode == Mode::FileSizeLimit || mode == Mode::LargeFileSizeLimit) {
-      const rlim_t bytes = mode == Mode::FileSizeLimit ? kFileSizeLimit : kLargeFileSizeLimit;
+    if (mode == Mode::FileSizeLimit || mode == Mode::LargeFileSizeLimit ||
+        mode == Mode::SplitFileSizeLimit) {
+      const rlim_t bytes = mode == Mode::FileSizeLimit        ? kFileSizeLimit
+                           : mode == Mode::LargeFileSizeLimit ? kLargeFileSizeLimit
+                                                              : kSplitFileSizeLimit;
       const rlimit limit{bytes, bytes};
       if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(125);
     }
@@ -276,6 +281,21 @@ const BadInputCase kCases[] = {
      [](const Scene& s, const RunResult&) {
        const std::string filtered = testing::readFile(s.filtered());
        EXPECT_EQ(filtered.size(), kLargeFileSizeLimit);
+       EXPECT_EQ(filtered.rfind("Exported log\r\n<ADIF_VER:5>3.1.4\r\nFiltered  ", 0), 0u);
+     }},
+    {"DiskFillsWhileTheSecondHalfIsCopiedIn",
+     Mode::SplitFileSizeLimit,
+     [](Scene& s) {
+       std::string log = kHeader;
+       while (log.size() < 40 << 20) log += kRecords;
+       s.dir.write("log.adi", log);
+     },
+     1,
+     {"Cannot write {dir}/log_filtered.adi: File too large"},
+     true,
+     [](const Scene& s, const RunResult&) {
+       const std::string filtered = testing::readFile(s.filtered());
+       EXPECT_EQ(filtered.size(), kSplitFileSizeLimit);
        EXPECT_EQ(filtered.rfind("Exported log\r\n<ADIF_VER:5>3.1.4\r\nFiltered  ", 0), 0u);
      }},
     {"SettingsFileIsAFolder",

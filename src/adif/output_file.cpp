@@ -150,6 +150,27 @@ bool OutputFile::write(std::string_view text) {
   return true;
 }
 
+std::uint64_t OutputFile::copyFrom(int source, std::uint64_t offset, std::uint64_t length) {
+  if (m_fd < 0 || !m_error.empty() || !flush()) return 0;  // the copy goes after what is buffered
+  auto from = static_cast<off_t>(offset);
+  std::uint64_t copied = 0;
+  while (copied < length) {
+    const ssize_t n = ::copy_file_range(source, &from, m_fd, nullptr, length - copied, 0);
+    if (n > 0) {
+      copied += static_cast<std::uint64_t>(n);
+      m_size += static_cast<std::uint64_t>(n);
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    // Files the system cannot copy between, or one it cannot copy yet: write() does it.
+    const bool unsupported = n < 0 && (errno == EXDEV || errno == EINVAL || errno == ENOSYS ||
+                                       errno == EOPNOTSUPP || errno == EBADF);
+    if (n < 0 && !unsupported) fail("write", errno);
+    break;
+  }
+  return copied;
+}
+
 bool OutputFile::flush() {
   if (m_writer) {
     if (const int error = m_writer->finish()) {

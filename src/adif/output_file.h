@@ -27,6 +27,11 @@ class OutputFile {
   // through fd(); false with error() set when the system has no such files there.
   bool createTemporary(const std::string& directory);
   bool write(std::string_view text);
+  // Appends up to `length` bytes of the file `source` from byte `offset` on, copied by the
+  // system without passing through this program. Returns how many it copied: fewer where the
+  // system cannot copy between the two files or `source` ends early (nothing is wrong then; the
+  // rest is for write()), with error() set where writing failed.
+  std::uint64_t copyFrom(int source, std::uint64_t offset, std::uint64_t length);
   // The bytes given to write() since the file was created.
   std::uint64_t size() const { return m_size; }
   // Writes out everything buffered; the file stays open. False when a write failed.

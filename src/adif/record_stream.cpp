@@ -120,6 +120,14 @@ bool RecordStream::writeWritten(Output output, std::string_view text) {
   return out.write(text) || fail(out.error());
 }
 
+std::uint64_t RecordStream::copyWritten(Output output, int source, std::uint64_t offset,
+                                        std::uint64_t length) {
+  OutputFile& out = file(output);
+  const std::uint64_t copied = out.copyFrom(source, offset, length);
+  if (!out.error().empty()) fail(out.error());
+  return copied;
+}
+
 bool RecordStream::writeLine(Output output, std::string_view text) {
   OutputFile& out = file(output);
   if (!out.write(text) || !out.write(kLineEnd)) return fail(out.error());

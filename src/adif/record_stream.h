@@ -81,6 +81,9 @@ class RecordStream {
   bool writeRecord(Output output, std::string_view text);
   // Writes bytes as they are: output already written in the form of writeRecord.
   bool writeWritten(Output output, std::string_view text);
+  // As writeWritten, for up to `length` bytes of the file `source` from `offset` on, copied by
+  // the system (see OutputFile::copyFrom); how many. A failure sets error().
+  std::uint64_t copyWritten(Output output, int source, std::uint64_t offset, std::uint64_t length);
   // Closes all three files; false when flushing an output failed.
   bool close();
   // The last failure: "Cannot read|write|create PATH: reason".

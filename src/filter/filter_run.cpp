@@ -196,34 +196,51 @@ bool FilterRun::mergeSecondHalf(SecondHalfRun& second) {
   const auto copyInto = [this](adif::Output output) {
     return [this, output](std::string_view piece) { return m_stream.writeWritten(output, piece); };
   };
-  const auto copyUpTo = [&](std::uint64_t filteredEnd, std::uint64_t unfilteredEnd) {
-    if (!filtered.copyUpTo(filteredEnd, copyInto(adif::Output::Filtered))) {
-      m_error = filtered.error().empty() ? m_stream.error() : filtered.error();
-      return false;
+  // A long stretch is copied by the system, file to file; short ones (between the records kept
+  // aside) and what the system cannot copy go through the buffers.
+  const auto copyPart = [&](SecondHalfRun::PartReader& part, adif::Output output,
+                            std::uint64_t end) {
+    constexpr std::uint64_t kSystemCopySize = std::uint64_t{256} << 10;
+    if (end >= part.offset() + kSystemCopySize) {
+      const std::uint64_t copied =
+          m_stream.copyWritten(output, part.fd(), part.offset(), end - part.offset());
+      if (!m_stream.error().empty()) {
+        m_error = m_stream.error();
+        return false;
+      }
+      part.skipTo(part.offset() + copied);
     }
-    if (!unfiltered.copyUpTo(unfilteredEnd, copyInto(adif::Output::Unfiltered))) {
-      m_error = unfiltered.error().empty() ? m_stream.error() : unfiltered.error();
+    if (!part.copyUpTo(end, copyInto(output))) {
+      m_error = part.error().empty() ? m_stream.error() : part.error();
       return false;
     }
     return true;
   };
 
+  // Each output is copied up to a record kept aside only when that record goes into it: the
+  // other output's stretches before and after it are copied as one.
   std::string text;
   for (const SecondHalfRun::Pending& pending : second.pending()) {
-    if (!copyUpTo(pending.filteredAt, pending.unfilteredAt)) return false;
     if (!pendingTexts.read(pending.length, text)) {
       m_error = pendingTexts.error();
       return false;
     }
     adif::Record record(std::move(text));
-    if (routeTested(record, passesUniqueValue(record, m_settings, m_uniqueValues)) ==
-        Routing::EndRun) {
+    const bool passes = passesUniqueValue(record, m_settings, m_uniqueValues);
+    const bool copied = passes
+                            ? copyPart(filtered, adif::Output::Filtered, pending.filteredAt)
+                            : copyPart(unfiltered, adif::Output::Unfiltered, pending.unfilteredAt);
+    if (!copied) return false;
+    if (routeTested(record, passes) == Routing::EndRun) {
       m_error = m_stream.error();
       return false;
     }
     text = std::move(record.text);  // its storage serves the next one
   }
-  if (!copyUpTo(filtered.size(), unfiltered.size())) return false;
+  if (!copyPart(filtered, adif::Output::Filtered, filtered.size()) ||
+      !copyPart(unfiltered, adif::Output::Unfiltered, unfiltered.size())) {
+    return false;
+  }
   m_foundCount += second.foundCount();
   m_otherCount += second.otherCount();
   if (m_statistics != nullptr && second.statistics()) m_statistics->addCounts(*second.statistics());

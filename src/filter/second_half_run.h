@@ -61,6 +61,14 @@ class SecondHalfRun {
       return true;
     }
     std::uint64_t size() const { return m_size; }
+    // Where the next byte to hand out stands in the file, and the file.
+    std::uint64_t offset() const { return m_offset; }
+    int fd() const { return m_fd; }
+    // Passes over the bytes up to `end`, copied by other means.
+    void skipTo(std::uint64_t end) {
+      m_begin = m_end = 0;
+      m_offset = m_readOffset = end;
+    }
     // The next `length` bytes.
     bool read(std::size_t length, std::string& text);
     // "Cannot read PATH: reason" after a failed read.
