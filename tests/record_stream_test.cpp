@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <iterator>
 #include <random>
 
 #include "support/test_support.h"
@@ -180,7 +179,9 @@ TEST(RecordStream, CountsLinesOfEveryEnding) {
 // Lines inside a record are taken in a short loop; the records, the outputs and the lines
 // counted must be those of reading line by line, across the reader's buffers too.
 TEST(RecordStream, ReadingManyLinesAtOnceGathersTheSameRecords) {
-  const char* const pieces[] = {
+  // Any mix of line ends; and lines ended by LF alone, taken sixteen bytes at a time unless a
+  // line is empty or has blanks at an end.
+  const std::vector<std::string> anyEnds = {
       "<CALL:4>DL1A\r\n",
       "<call:4>k1xx\n",
       "  <BAND:3>20M  \r\n",
@@ -197,21 +198,42 @@ TEST(RecordStream, ReadingManyLinesAtOnceGathersTheSameRecords) {
       "<nOtEs:3>abc <EoR>\n",
       "<FREQ:5>7.010 <\n",
   };
-  std::mt19937 random(3);
-  std::string log = "header\r\n<EOH>\r\n";
-  while (log.size() < 400000) log += pieces[random() % std::size(pieces)];
-  log += "<CALL:4>LAST";  // an unfinished record at the end
+  const std::vector<std::string> lfEnds = {
+      "<CALL:4>DL1A\n",
+      "<QSO_DATE:8>20230101\n",
+      "<BAND:3>20M\n",
+      "<MODE:2>CW\n",
+      "<COMMENT:21>a comment of some size\n",
+      "<eor>\n",
+      "<EOR>\n",
+      " <NAME:4>Jose\n",
+      "<QTH:4>Lyon \n",
+      "\n",
+      "<NOTES:9>two\nlines <EOR>\n",
+      "\t<X:1>y\n",
+  };
+  for (const auto& pieces : {anyEnds, lfEnds}) {
+    std::mt19937 random(3);
+    std::string log = "header\r\n<EOH>\r\n";
+    while (log.size() < 400000) {
+      // The plain pieces come in runs, as the lines of a record do.
+      const std::string& piece = pieces[random() % pieces.size()];
+      for (unsigned n = random() % 20; n > 0; --n) log += pieces[random() % 4];
+      log += piece;
+    }
+    log += "<CALL:4>LAST";  // an unfinished record at the end
 
-  std::int64_t linesOneByOne = 0;
-  const StreamResult expected = streamAll(log, 0, &linesOneByOne);
-  ASSERT_GT(expected.records.size(), 1000u);
-  for (const std::int64_t maxLines : {1, 2, 7, 256}) {
-    SCOPED_TRACE(maxLines);
-    std::int64_t lines = 0;
-    const StreamResult result = streamAll(log, maxLines, &lines);
-    EXPECT_EQ(result.records, expected.records);
-    EXPECT_EQ(result.filtered, expected.filtered);
-    EXPECT_EQ(lines, linesOneByOne);
+    std::int64_t linesOneByOne = 0;
+    const StreamResult expected = streamAll(log, 0, &linesOneByOne);
+    ASSERT_GT(expected.records.size(), 500u);
+    for (const std::int64_t maxLines : {1, 2, 7, 256}) {
+      SCOPED_TRACE(maxLines);
+      std::int64_t lines = 0;
+      const StreamResult result = streamAll(log, maxLines, &lines);
+      EXPECT_EQ(result.records, expected.records);
+      EXPECT_EQ(result.filtered, expected.filtered);
+      EXPECT_EQ(lines, linesOneByOne);
+    }
   }
 }
 

@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -267,7 +266,8 @@ TEST(SourceAnalysis, LargeFileFindsTheSameAsItsPartsTogether) {
 TEST(SourceAnalysis, LinesTakenManyAtOnceFindWhatLinesOneByOneFind) {
   std::vector<std::string> calls;  // met from once to many times
   for (int n = 1000; n < 5000; ++n) calls.push_back("C" + std::to_string(n));
-  const char* const pieces[] = {
+  // Any mix of line ends; and lines ended by LF alone (taken sixteen bytes at a time).
+  const std::vector<std::string> anyEnds = {
       "<BAND:3>20M\r\n",
       "  <mode:2>CW \n",
       "<EQSL_QSL_SENT:1>Y\r",
@@ -282,26 +282,36 @@ TEST(SourceAnalysis, LinesTakenManyAtOnceFindWhatLinesOneByOneFind) {
       "<NOTES:3>a:b\n",
       "<QSL_VIA:4>W1AW <EOR> <X:1>y\r\n",
   };
-  std::mt19937 random(8);
-  std::string log = "<ADIF_VER:5>3.1.4\r\n<EOH>\r\n";
-  while (log.size() < 400000) {
-    if (random() % 4 == 0) log += "<CALL:5>" + calls[random() % calls.size()] + "\r\n";
-    log += pieces[random() % std::size(pieces)];
-  }
-  Analysis a;
-  ASSERT_EQ(a.run(log), AnalysisOutcome::Finished);
+  const std::vector<std::string> lfEnds = {
+      "<BAND:3>20M\n",  "  <mode:2>CW \n",
+      "<NAME:4>Jose\n", "\n",
+      "<EOR>\n",        "x <eor>\n",
+      "a < e <\n",      "<eoh>\n",
+      "<NOTES:3>a:b\n", "<QSL_VIA:4>W1AW <EOR> <X:1>y\n",
+  };
+  for (const auto& pieces : {anyEnds, lfEnds}) {
+    std::mt19937 random(8);
+    std::string log = "<ADIF_VER:5>3.1.4\r\n<EOH>\r\n";
+    while (log.size() < 400000) {
+      if (random() % 4 == 0) log += "<CALL:5>" + calls[random() % calls.size()] + "\n";
+      for (unsigned n = random() % 20; n > 0; --n) log += pieces[random() % 4];
+      log += pieces[random() % pieces.size()];
+    }
+    Analysis a;
+    ASSERT_EQ(a.run(log), AnalysisOutcome::Finished);
 
-  SourceInventory expected;
-  InventoryGatherer gatherer(expected);
-  LineReader reader;
-  ASSERT_FALSE(reader.open(a.dir.file("log.adi")).has_value());
-  for (std::string_view line; reader.next(line);) gatherer.addLine(line);
-  gatherer.sortNames();
-  EXPECT_EQ(a.inventory.fieldNames, expected.fieldNames);
-  for (const std::string& call : calls) {
-    SCOPED_TRACE(call);
-    for (int n = 1; n <= 11; ++n)
-      EXPECT_EQ(a.inventory.callInList(call, n), expected.callInList(call, n));
+    SourceInventory expected;
+    InventoryGatherer gatherer(expected);
+    LineReader reader;
+    ASSERT_FALSE(reader.open(a.dir.file("log.adi")).has_value());
+    for (std::string_view line; reader.next(line);) gatherer.addLine(line);
+    gatherer.sortNames();
+    EXPECT_EQ(a.inventory.fieldNames, expected.fieldNames);
+    for (const std::string& call : calls) {
+      SCOPED_TRACE(call);
+      for (int n = 1; n <= 11; ++n)
+        EXPECT_EQ(a.inventory.callInList(call, n), expected.callInList(call, n));
+    }
   }
 }
 

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <condition_variable>
@@ -270,6 +271,86 @@ bool LineReader::refill() {
   return true;
 }
 
+namespace {
+
+#if defined(__SSE2__)
+// The set bits of a 16-bit mask, by table: the baseline x86-64 has no popcnt instruction, and
+// the library call for it costs more than the rest of a block's work.
+constexpr auto kBitsInByte = [] {
+  std::array<std::uint8_t, 256> bits{};
+  for (unsigned n = 1; n < 256; ++n) bits[n] = static_cast<std::uint8_t>(bits[n / 2] + (n & 1));
+  return bits;
+}();
+std::size_t bitsIn(unsigned mask16) {
+  return kBitsInByte[mask16 & 0xff] + kBitsInByte[(mask16 >> 8) & 0xff];
+}
+
+// A stretch of whole lines from `pos` on, each ended by an LF alone and (when `trimmed`) with
+// no byte up to 32 at either end, so that joining them takes no more than turning each LF into
+// a blank: where the stretch ends (just past its last LF; `pos` for none) and how many lines
+// it holds, at most `maxLines`. Looks at whole blocks of sixteen bytes before `limit`, and at
+// the bytes on either side of them (so `pos` > 0, and `limit` before the buffer's end).
+struct LfStretch {
+  std::size_t end;
+  std::size_t lines;
+};
+LfStretch findLfStretch(const char* buffer, std::size_t pos, std::size_t limit,
+                        std::size_t maxLines, bool trimmed) {
+  LfStretch stretch{pos, 0};
+  if (trimmed && static_cast<unsigned char>(buffer[pos]) <= 32) return stretch;
+  const __m128i lf = _mm_set1_epi8('\n');
+  const __m128i cr = _mm_set1_epi8('\r');
+  const __m128i blank = _mm_set1_epi8(32);
+  // Bytes up to 32: min(x, 32) == x, unsigned.
+  const auto upTo32 = [&](const char* at) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    return _mm_cmpeq_epi8(_mm_min_epu8(bytes, blank), bytes);
+  };
+  for (std::size_t i = pos; i + 16 <= limit; i += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(buffer + i));
+    const __m128i lfs = _mm_cmpeq_epi8(bytes, lf);
+    __m128i bad = _mm_cmpeq_epi8(bytes, cr);
+    if (trimmed) {
+      bad = _mm_or_si128(
+          bad, _mm_and_si128(lfs, _mm_or_si128(upTo32(buffer + i - 1), upTo32(buffer + i + 1))));
+    }
+    const auto badMask = static_cast<unsigned>(_mm_movemask_epi8(bad));
+    auto lfMask = static_cast<unsigned>(_mm_movemask_epi8(lfs));
+    if (badMask != 0) lfMask &= (badMask & (0u - badMask)) - 1;  // the LFs before the first bad
+    if (lfMask != 0) {
+      const std::size_t count = bitsIn(lfMask);
+      if (stretch.lines + count > maxLines) {
+        for (std::size_t n = maxLines - stretch.lines; n > 1; --n) lfMask &= lfMask - 1;
+        stretch.end = i + static_cast<std::size_t>(__builtin_ctz(lfMask)) + 1;
+        stretch.lines = maxLines;
+        break;
+      }
+      stretch.end = i + static_cast<std::size_t>(31 - __builtin_clz(lfMask)) + 1;
+      stretch.lines += count;
+    }
+    if (badMask != 0 || stretch.lines == maxLines) break;
+  }
+  return stretch;
+}
+
+// Writes data[0..n) to `to` with each LF turned into a blank; up to 15 bytes after to + n may
+// be overwritten. Reads sixteen bytes at a time while `readable` bytes allow.
+void copyTurningLfToBlank(char* to, const char* data, std::size_t n, std::size_t readable) {
+  const __m128i lf = _mm_set1_epi8('\n');
+  const __m128i blank = _mm_set1_epi8(' ');
+  std::size_t k = 0;
+  for (; k < n && k + 16 <= readable; k += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + k));
+    const __m128i lfs = _mm_cmpeq_epi8(bytes, lf);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + k),
+                     _mm_or_si128(_mm_andnot_si128(lfs, bytes), _mm_and_si128(lfs, blank)));
+  }
+  for (; k < n; ++k) to[k] = data[k] == '\n' ? ' ' : data[k];
+}
+#endif
+
+}  // namespace
+
 std::size_t LineReader::appendPlainLines(std::string& text, std::size_t maxLines,
                                          std::size_t maxText, bool trimmed) {
   if (m_finished || m_skipLeadingLf || m_pos >= m_end) return 0;
@@ -285,6 +366,25 @@ std::size_t LineReader::appendPlainLines(std::string& text, std::size_t maxLines
   std::size_t out = text.size();  // text is grown ahead and cut back to `out` at the end
   std::size_t room = out;
   std::size_t taken = 0;
+#if defined(__SSE2__)
+  // Lines ended by LF alone that need no trimming (as a line-per-field log written on Linux
+  // has them) are taken sixteen bytes at a time. Lines within a buffer are never too long then.
+  if (pos > 0 && maxLineLength >= m_capacity) {
+    const LfStretch stretch =
+        findLfStretch(buffer, pos, std::min(limit, m_end - 1), maxLines, trimmed);
+    const std::size_t joined = stretch.end - pos;  // a blank and the lines without their last LF
+    if (stretch.lines > 0 && out + joined <= maxText) {
+      room = out + joined + kSlack + 256;
+      text.resize(room);
+      char* const to = text.data() + out;
+      to[0] = ' ';
+      copyTurningLfToBlank(to + 1, buffer + pos, joined - 1, m_end - pos);
+      out += joined;
+      pos = stretch.end;
+      taken = stretch.lines;
+    }
+  }
+#endif
   while (taken < maxLines && out <= maxText) {
     const std::size_t end = findLineBreak(buffer, pos, limit);
     if (end == limit || end - pos > maxLineLength) break;
