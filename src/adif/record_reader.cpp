@@ -105,8 +105,7 @@ RecordReader::Step RecordReader::readLine() {
 RecordReader::Step RecordReader::readLines(std::int64_t maxLines, std::int64_t& lines) {
   lines = 1;
   Step step = readLine();
-  // Lines inside a record, without a tag start that could begin "<EOR>" or "<NOTES:", are
-  // only appended.
+  // Lines inside a record without "<EOR>" or "<NOTES:" (in any case) are only appended.
   while (step == Step::Line && lines < maxLines && !m_inHeader && !m_headerEnded && !m_complete &&
          m_begin == 0 && !m_current.empty()) {
     const std::size_t taken = m_reader.appendPlainLines(

@@ -17,8 +17,8 @@ namespace logsieve::adif {
 // never has an end-of-record tag.
 inline constexpr std::size_t kMaxRecordLength = std::size_t{64} << 20;
 
-// The lines a run takes with one readLines call: a record's lines at most, so that a stop
-// request still takes effect at once.
+// The most lines a run takes with one readLines call, so that a stop request still takes
+// effect at once.
 inline constexpr std::int64_t kLinesPerRead = 256;
 
 // Turns the source into records line by line. It does not parse tags to find a record: a record
