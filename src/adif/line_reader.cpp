@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "adif/line_scan.h"
 #include "adif/split_point.h"
 
 #if defined(__SSE2__)
@@ -42,38 +43,6 @@ std::size_t bufferSizeFor(int fd) {
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return kBufferSize;
   const auto size = static_cast<std::size_t>(info.st_size);
   return std::clamp<std::size_t>(size + 1, 4096, kBufferSize);
-}
-
-// Line ends in data[0..n): every CR, and every LF not preceded by a CR.
-std::int64_t countLineEnds(const unsigned char* data, std::size_t n, bool& previousCr) {
-  if (n == 0) return 0;
-  std::int64_t count = (data[0] == '\r' || (data[0] == '\n' && !previousCr)) ? 1 : 0;
-  std::size_t i = 1;
-#if defined(__SSE2__)
-  // Sixteen bytes at a time, each compared with the byte before it too; the matches are counted
-  // in byte lanes, added up before a lane can overflow.
-  const __m128i cr = _mm_set1_epi8('\r');
-  const __m128i lf = _mm_set1_epi8('\n');
-  while (i + 16 <= n) {
-    __m128i lanes = _mm_setzero_si128();
-    for (int block = 0; block < 255 && i + 16 <= n; ++block, i += 16) {
-      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
-      const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i - 1));
-      const __m128i ends =
-          _mm_or_si128(_mm_cmpeq_epi8(bytes, cr),
-                       _mm_andnot_si128(_mm_cmpeq_epi8(before, cr), _mm_cmpeq_epi8(bytes, lf)));
-      lanes = _mm_sub_epi8(lanes, ends);  // a match is -1
-    }
-    const __m128i sums = _mm_sad_epu8(lanes, _mm_setzero_si128());
-    count += _mm_cvtsi128_si32(sums) + _mm_cvtsi128_si32(_mm_srli_si128(sums, 8));
-  }
-#endif
-  for (; i < n; ++i) {
-    const unsigned char c = data[i];
-    count += (c == '\r') | ((c == '\n') & (data[i - 1] != '\r'));
-  }
-  previousCr = data[n - 1] == '\r';
-  return count;
 }
 
 // Position of the first (or last) CR or LF in data[0..n), or n when there is none. Searched
@@ -204,7 +173,7 @@ std::string lineTooLongReason(std::int64_t lineNumber, std::size_t limit) {
   return "line " + std::to_string(lineNumber) + " is longer than " + size;
 }
 
-LineReader::LineReader() = default;
+LineReader::LineReader() : m_wide(wideScansAvailable()) {}
 
 LineReader::~LineReader() {
   close();
@@ -271,85 +240,7 @@ bool LineReader::refill() {
   return true;
 }
 
-namespace {
-
-#if defined(__SSE2__)
-// The set bits of a 16-bit mask, by table: the baseline x86-64 has no popcnt instruction, and
-// the library call for it costs more than the rest of a block's work.
-constexpr auto kBitsInByte = [] {
-  std::array<std::uint8_t, 256> bits{};
-  for (unsigned n = 1; n < 256; ++n) bits[n] = static_cast<std::uint8_t>(bits[n / 2] + (n & 1));
-  return bits;
-}();
-std::size_t bitsIn(unsigned mask16) {
-  return kBitsInByte[mask16 & 0xff] + kBitsInByte[(mask16 >> 8) & 0xff];
-}
-
-// A stretch of whole lines from `pos` on, each ended by an LF alone and (when `trimmed`) with
-// no byte up to 32 at either end, so that joining them takes no more than turning each LF into
-// a blank: where the stretch ends (just past its last LF; `pos` for none) and how many lines
-// it holds, at most `maxLines`. Looks at whole blocks of sixteen bytes before `limit`, and at
-// the bytes on either side of them (so `pos` > 0, and `limit` before the buffer's end).
-struct LfStretch {
-  std::size_t end;
-  std::size_t lines;
-};
-LfStretch findLfStretch(const char* buffer, std::size_t pos, std::size_t limit,
-                        std::size_t maxLines, bool trimmed) {
-  LfStretch stretch{pos, 0};
-  if (trimmed && static_cast<unsigned char>(buffer[pos]) <= 32) return stretch;
-  const __m128i lf = _mm_set1_epi8('\n');
-  const __m128i cr = _mm_set1_epi8('\r');
-  const __m128i blank = _mm_set1_epi8(32);
-  // Bytes up to 32: min(x, 32) == x, unsigned.
-  const auto upTo32 = [&](const char* at) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-    return _mm_cmpeq_epi8(_mm_min_epu8(bytes, blank), bytes);
-  };
-  for (std::size_t i = pos; i + 16 <= limit; i += 16) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(buffer + i));
-    const __m128i lfs = _mm_cmpeq_epi8(bytes, lf);
-    __m128i bad = _mm_cmpeq_epi8(bytes, cr);
-    if (trimmed) {
-      bad = _mm_or_si128(
-          bad, _mm_and_si128(lfs, _mm_or_si128(upTo32(buffer + i - 1), upTo32(buffer + i + 1))));
-    }
-    const auto badMask = static_cast<unsigned>(_mm_movemask_epi8(bad));
-    auto lfMask = static_cast<unsigned>(_mm_movemask_epi8(lfs));
-    if (badMask != 0) lfMask &= (badMask & (0u - badMask)) - 1;  // the LFs before the first bad
-    if (lfMask != 0) {
-      const std::size_t count = bitsIn(lfMask);
-      if (stretch.lines + count > maxLines) {
-        for (std::size_t n = maxLines - stretch.lines; n > 1; --n) lfMask &= lfMask - 1;
-        stretch.end = i + static_cast<std::size_t>(__builtin_ctz(lfMask)) + 1;
-        stretch.lines = maxLines;
-        break;
-      }
-      stretch.end = i + static_cast<std::size_t>(31 - __builtin_clz(lfMask)) + 1;
-      stretch.lines += count;
-    }
-    if (badMask != 0 || stretch.lines == maxLines) break;
-  }
-  return stretch;
-}
-
-// Writes data[0..n) to `to` with each LF turned into a blank; up to 15 bytes after to + n may
-// be overwritten. Reads sixteen bytes at a time while `readable` bytes allow.
-void copyTurningLfToBlank(char* to, const char* data, std::size_t n, std::size_t readable) {
-  const __m128i lf = _mm_set1_epi8('\n');
-  const __m128i blank = _mm_set1_epi8(' ');
-  std::size_t k = 0;
-  for (; k < n && k + 16 <= readable; k += 16) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + k));
-    const __m128i lfs = _mm_cmpeq_epi8(bytes, lf);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + k),
-                     _mm_or_si128(_mm_andnot_si128(lfs, bytes), _mm_and_si128(lfs, blank)));
-  }
-  for (; k < n; ++k) to[k] = data[k] == '\n' ? ' ' : data[k];
-}
-#endif
-
-}  // namespace
+namespace {}  // namespace
 
 std::size_t LineReader::appendPlainLines(std::string& text, std::size_t maxLines,
                                          std::size_t maxText, bool trimmed) {
@@ -366,25 +257,24 @@ std::size_t LineReader::appendPlainLines(std::string& text, std::size_t maxLines
   std::size_t out = text.size();  // text is grown ahead and cut back to `out` at the end
   std::size_t room = out;
   std::size_t taken = 0;
-#if defined(__SSE2__)
   // Lines ended by LF alone that need no trimming (as a line-per-field log written on Linux
-  // has them) are taken sixteen bytes at a time. Lines within a buffer are never too long then.
+  // has them) are taken a block of bytes at a time. Lines within a buffer are never too long
+  // then.
   if (pos > 0 && maxLineLength >= m_capacity) {
     const LfStretch stretch =
-        findLfStretch(buffer, pos, std::min(limit, m_end - 1), maxLines, trimmed);
+        findLfStretch(m_wide, buffer, pos, std::min(limit, m_end - 1), maxLines, trimmed);
     const std::size_t joined = stretch.end - pos;  // a blank and the lines without their last LF
     if (stretch.lines > 0 && out + joined <= maxText) {
       room = out + joined + kSlack + 256;
       text.resize(room);
       char* const to = text.data() + out;
       to[0] = ' ';
-      copyTurningLfToBlank(to + 1, buffer + pos, joined - 1, m_end - pos);
+      copyTurningLfToBlank(m_wide, to + 1, buffer + pos, joined - 1, m_end - pos);
       out += joined;
       pos = stretch.end;
       taken = stretch.lines;
     }
   }
-#endif
   while (taken < maxLines && out <= maxText) {
     const std::size_t end = findLineBreak(buffer, pos, limit);
     if (end == limit || end - pos > maxLineLength) break;
@@ -437,7 +327,7 @@ void LineReader::watchTags(std::string_view first, std::string_view second) {
     std::memcpy(&watchedTag.word, word, 8);
     std::memcpy(&watchedTag.caseBits, caseBits, 8);
     std::memcpy(&watchedTag.mask, mask, 8);
-    watchedTag.letter = static_cast<char>(word[1]);
+    watchedTag.start = {static_cast<char>(word[1] | 0x20), static_cast<char>(word[2] | 0x20)};
     return watchedTag;
   };
   m_tags[0] = watched(first);
@@ -460,37 +350,10 @@ void LineReader::findTag(std::size_t from) {
            stands(second, loadWord(buffer + at));
   };
   m_tagBufferStart = m_bufferStart;
-  std::size_t i = from;
-#if defined(__SSE2__)
-  // Sixteen places at a time: a '<' with one of the tags' letters after it, in either case.
-  const __m128i lt = _mm_set1_epi8('<');
-  const __m128i firstLetter = _mm_set1_epi8(first.letter);
-  const __m128i secondLetter = _mm_set1_epi8(second.letter);
-  const __m128i caseBit = _mm_set1_epi8(0x20);
-  for (; i + 17 <= end; i += 16) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(buffer + i));
-    const __m128i next =
-        _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(buffer + i + 1)), caseBit);
-    auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(
-        _mm_cmpeq_epi8(bytes, lt),
-        _mm_or_si128(_mm_cmpeq_epi8(next, firstLetter), _mm_cmpeq_epi8(next, secondLetter)))));
-    for (; mask != 0; mask &= mask - 1) {
-      const std::size_t at = i + static_cast<std::size_t>(__builtin_ctz(mask));
-      if (tagAt(at)) {
-        m_nextTagStart = at;
-        return;
-      }
-    }
-  }
-#endif
-  for (; i + 1 < end; ++i) {
-    const char letter = static_cast<char>(buffer[i + 1] | 0x20);
-    if (buffer[i] == '<' && (letter == first.letter || letter == second.letter) && tagAt(i)) {
-      m_nextTagStart = i;
-      return;
-    }
-  }
-  m_nextTagStart = end;
+  std::size_t at = findTagStart(m_wide, buffer, from, end, first.start, second.start);
+  while (at < end && !tagAt(at))
+    at = findTagStart(m_wide, buffer, at + 1, end, first.start, second.start);
+  m_nextTagStart = at;
 }
 
 // The first CR, LF or character 26 at or after m_pos, or m_end. A character 26 is rare, so its
@@ -594,6 +457,7 @@ PartCount countPart(int fd, std::uint64_t begin, std::uint64_t end, std::size_t 
   const std::size_t capacity = bufferSizeFor(fd);
   const std::unique_ptr<char[]> buffer(new char[capacity]);
   bool previousCr = false;
+  const bool wide = wideScansAvailable();
   std::uint64_t offset = begin;
   while (offset < end && !stop.load(std::memory_order_relaxed)) {
     const auto wanted = static_cast<std::size_t>(std::min<std::uint64_t>(capacity, end - offset));
@@ -617,7 +481,8 @@ PartCount countPart(int fd, std::uint64_t begin, std::uint64_t end, std::size_t 
       part.tooLongLine = part.lineEnds + 1;
       break;
     }
-    part.lineEnds += countLineEnds(reinterpret_cast<const unsigned char*>(data), n, previousCr);
+    part.lineEnds +=
+        countLineEnds(wide, reinterpret_cast<const unsigned char*>(data), n, previousCr);
     const std::size_t last = lastLineEnd(data, n);
     part.lineLength = last == n ? part.lineLength + n : n - last - 1;
     if (part.endedBySub) break;

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "adif/line_scan.h"
+
 #include "adif/text.h"
 
 namespace logsieve::adif {
@@ -124,7 +126,7 @@ class LineReader {
     std::uint64_t word = 0;
     std::uint64_t caseBits = 0;
     std::uint64_t mask = 0;
-    char letter = 0;  // the one after '<', lower-case
+    TagStart start{};  // the two bytes after '<'
   };
   WatchedTag m_tags[2];
   bool m_finished = false;
@@ -132,6 +134,7 @@ class LineReader {
   std::uint64_t m_remaining = 0;  // bytes of the range still to read
   bool m_skipLeadingLf = false;   // a CR ended the last buffer; its LF may start the next
   std::size_t m_maxLineLength = kMaxLineLength;
+  bool m_wide = false;  // the scans take 32 bytes a step
   std::int64_t m_lineNumber = 0;
   std::string m_carry;
   std::string m_error;

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "adif/line_scan.h"
+
 namespace logsieve::adif {
 
 std::string toUpper(std::string_view text) {
@@ -14,9 +16,8 @@ std::string toUpper(std::string_view text) {
 
 void toUpperInto(std::string_view text, std::string& out) {
   out.resize(text.size());
-  // Sixteen or eight bytes at a time: every record is upper-cased once, so this runs over the
-  // whole log.
-  std::size_t i = 0;
+  // Many bytes at a time: every record is upper-cased once, so this runs over the whole log.
+  std::size_t i = upperCaseWide(text.data(), text.size(), out.data());
 #if defined(__SSE2__)
   // 'a'..'z' moved to -128..-103 as signed bytes: the only ones below -102.
   const __m128i shift = _mm_set1_epi8(static_cast<char>(0x80 - 'a'));

@@ -1,0 +1,351 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "adif/line_scan.h"
+
+#include <array>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#if defined(__SSE2__) && defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define LOGSIEVE_WIDE_SCANS 1
+// Only the functions so marked use AVX2; they run only where wideScansAvailable().
+#define LOGSIEVE_WIDE __attribute__((target("avx2,popcnt")))
+#endif
+
+namespace logsieve::adif {
+
+bool wideScansAvailable() {
+#if defined(LOGSIEVE_WIDE_SCANS)
+  return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
+#else
+  return false;
+#endif
+}
+
+namespace {
+
+#if defined(__SSE2__)
+// The set bits of a 16-bit mask, by table: the baseline x86-64 has no popcnt instruction, and
+// the library call for it costs more than the rest of a block's work.
+constexpr auto kBitsInByte = [] {
+  std::array<std::uint8_t, 256> bits{};
+  for (unsigned n = 1; n < 256; ++n) bits[n] = static_cast<std::uint8_t>(bits[n / 2] + (n & 1));
+  return bits;
+}();
+std::size_t bitsIn16(std::uint32_t mask) {
+  return kBitsInByte[mask & 0xff] + kBitsInByte[(mask >> 8) & 0xff];
+}
+
+// The LFs of a block and the bytes that end a stretch: a CR, and (when `trimmed`) an LF with a
+// byte up to 32 on either side of it.
+struct BlockMasks {
+  std::uint32_t lfs;
+  std::uint32_t bad;
+  // The LFs before the first bad byte.
+  std::uint32_t lfsBeforeBad() const { return bad == 0 ? lfs : lfs & ((bad & (0u - bad)) - 1); }
+};
+
+inline BlockMasks lfMasks16(const char* at, bool trimmed) {
+  const __m128i blank = _mm_set1_epi8(32);
+  const auto load = [](const char* p) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  };
+  // Bytes up to 32: min(x, 32) == x, unsigned.
+  const auto upTo32 = [&](const __m128i bytes) {
+    return _mm_cmpeq_epi8(_mm_min_epu8(bytes, blank), bytes);
+  };
+  const __m128i bytes = load(at);
+  const __m128i lfs = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'));
+  __m128i bad = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r'));
+  if (trimmed) {
+    bad = _mm_or_si128(
+        bad, _mm_and_si128(lfs, _mm_or_si128(upTo32(load(at - 1)), upTo32(load(at + 1)))));
+  }
+  return {static_cast<std::uint32_t>(_mm_movemask_epi8(lfs)),
+          static_cast<std::uint32_t>(_mm_movemask_epi8(bad))};
+}
+
+// Takes the `count` lines whose LFs are in `lfs` (of the block at `at`) into the stretch, no more
+// than `maxLines` in all; whether the stretch ends with this block (`blockEnds`: it holds a bad
+// byte).
+inline bool takeBlock(LfStretch& stretch, std::size_t at, std::uint32_t lfs, std::size_t count,
+                      bool blockEnds, std::size_t maxLines) {
+  if (lfs != 0) {
+    if (stretch.lines + count > maxLines) {
+      for (std::size_t n = maxLines - stretch.lines; n > 1; --n) lfs &= lfs - 1;
+      stretch.end = at + static_cast<std::size_t>(__builtin_ctz(lfs)) + 1;
+      stretch.lines = maxLines;
+      return true;
+    }
+    stretch.end = at + static_cast<std::size_t>(31 - __builtin_clz(lfs)) + 1;
+    stretch.lines += count;
+  }
+  return blockEnds || stretch.lines == maxLines;
+}
+
+LfStretch findLfStretchNarrow(const char* buffer, std::size_t pos, std::size_t limit,
+                              std::size_t maxLines, bool trimmed) {
+  LfStretch stretch{pos, 0};
+  for (std::size_t i = pos; i + 16 <= limit; i += 16) {
+    const BlockMasks masks = lfMasks16(buffer + i, trimmed);
+    const std::uint32_t lfs = masks.lfsBeforeBad();
+    if (takeBlock(stretch, i, lfs, bitsIn16(lfs), masks.bad != 0, maxLines)) break;
+  }
+  return stretch;
+}
+
+void copyTurningLfToBlankNarrow(char* to, const char* data, std::size_t n, std::size_t readable,
+                                std::size_t k) {
+  const __m128i lf = _mm_set1_epi8('\n');
+  const __m128i blank = _mm_set1_epi8(' ');
+  for (; k < n && k + 16 <= readable; k += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + k));
+    const __m128i lfs = _mm_cmpeq_epi8(bytes, lf);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + k),
+                     _mm_or_si128(_mm_andnot_si128(lfs, bytes), _mm_and_si128(lfs, blank)));
+  }
+  for (; k < n; ++k) to[k] = data[k] == '\n' ? ' ' : data[k];
+}
+
+// A '<' followed by the bytes of either tag start, from `i` on while i + 18 <= end: the first
+// such place in `found` and true, or false with `i` where the blocks stopped.
+inline bool tagStartBlocks16(const char* buffer, std::size_t& i, std::size_t end, TagStart first,
+                             TagStart second, std::size_t& found) {
+  const auto load = [](const char* p) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  };
+  const __m128i caseBit = _mm_set1_epi8(0x20);
+  for (; i + 18 <= end; i += 16) {
+    const __m128i letter = _mm_or_si128(load(buffer + i + 1), caseBit);
+    const __m128i next = _mm_or_si128(load(buffer + i + 2), caseBit);
+    const __m128i starts =
+        _mm_or_si128(_mm_and_si128(_mm_cmpeq_epi8(letter, _mm_set1_epi8(first.letter)),
+                                   _mm_cmpeq_epi8(next, _mm_set1_epi8(first.next))),
+                     _mm_and_si128(_mm_cmpeq_epi8(letter, _mm_set1_epi8(second.letter)),
+                                   _mm_cmpeq_epi8(next, _mm_set1_epi8(second.next))));
+    const auto mask = static_cast<unsigned>(_mm_movemask_epi8(
+        _mm_and_si128(_mm_cmpeq_epi8(load(buffer + i), _mm_set1_epi8('<')), starts)));
+    if (mask != 0) {
+      found = i + static_cast<std::size_t>(__builtin_ctz(mask));
+      return true;
+    }
+  }
+  return false;
+}
+
+// Line ends from data[i] on while sixteen bytes are left, each byte compared with the one before
+// it too; the matches are counted in byte lanes, added up before a lane can overflow.
+std::int64_t countLineEnds16(const unsigned char* data, std::size_t& i, std::size_t n) {
+  std::int64_t count = 0;
+  const __m128i cr = _mm_set1_epi8('\r');
+  const __m128i lf = _mm_set1_epi8('\n');
+  while (i + 16 <= n) {
+    __m128i lanes = _mm_setzero_si128();
+    for (int block = 0; block < 255 && i + 16 <= n; ++block, i += 16) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+      const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i - 1));
+      const __m128i ends =
+          _mm_or_si128(_mm_cmpeq_epi8(bytes, cr),
+                       _mm_andnot_si128(_mm_cmpeq_epi8(before, cr), _mm_cmpeq_epi8(bytes, lf)));
+      lanes = _mm_sub_epi8(lanes, ends);  // a match is -1
+    }
+    const __m128i sums = _mm_sad_epu8(lanes, _mm_setzero_si128());
+    count += _mm_cvtsi128_si32(sums) + _mm_cvtsi128_si32(_mm_srli_si128(sums, 8));
+  }
+  return count;
+}
+#endif
+
+#if defined(LOGSIEVE_WIDE_SCANS)
+LOGSIEVE_WIDE inline __m256i load32(const char* p) {
+  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+
+LOGSIEVE_WIDE inline BlockMasks lfMasks32(const char* at, bool trimmed) {
+  const __m256i blank = _mm256_set1_epi8(32);
+  const __m256i bytes = load32(at);
+  const __m256i lfs = _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('\n'));
+  __m256i bad = _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('\r'));
+  if (trimmed) {
+    const __m256i before = load32(at - 1);
+    const __m256i after = load32(at + 1);
+    const __m256i blankBefore = _mm256_cmpeq_epi8(_mm256_min_epu8(before, blank), before);
+    const __m256i blankAfter = _mm256_cmpeq_epi8(_mm256_min_epu8(after, blank), after);
+    bad = _mm256_or_si256(bad, _mm256_and_si256(lfs, _mm256_or_si256(blankBefore, blankAfter)));
+  }
+  return {static_cast<std::uint32_t>(_mm256_movemask_epi8(lfs)),
+          static_cast<std::uint32_t>(_mm256_movemask_epi8(bad))};
+}
+
+LOGSIEVE_WIDE LfStretch findLfStretchWide(const char* buffer, std::size_t pos, std::size_t limit,
+                                          std::size_t maxLines, bool trimmed) {
+  LfStretch stretch{pos, 0};
+  std::size_t i = pos;
+  for (; i + 32 <= limit; i += 32) {
+    const BlockMasks masks = lfMasks32(buffer + i, trimmed);
+    const std::uint32_t lfs = masks.lfsBeforeBad();
+    if (takeBlock(stretch, i, lfs, _mm_popcnt_u32(lfs), masks.bad != 0, maxLines)) return stretch;
+  }
+  if (i + 16 <= limit) {  // the half block a narrow scan would take too
+    const BlockMasks masks = lfMasks16(buffer + i, trimmed);
+    const std::uint32_t lfs = masks.lfsBeforeBad();
+    takeBlock(stretch, i, lfs, _mm_popcnt_u32(lfs), masks.bad != 0, maxLines);
+  }
+  return stretch;
+}
+
+LOGSIEVE_WIDE std::size_t copyTurningLfToBlankWide(char* to, const char* data, std::size_t n,
+                                                   std::size_t readable) {
+  const __m256i lf = _mm256_set1_epi8('\n');
+  const __m256i blank = _mm256_set1_epi8(' ');
+  std::size_t k = 0;
+  for (; k < n && k + 32 <= readable; k += 32) {
+    const __m256i bytes = load32(data + k);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + k),
+                        _mm256_blendv_epi8(bytes, blank, _mm256_cmpeq_epi8(bytes, lf)));
+  }
+  return k;
+}
+
+LOGSIEVE_WIDE bool tagStartBlocks32(const char* buffer, std::size_t& i, std::size_t end,
+                                    TagStart first, TagStart second, std::size_t& found) {
+  const __m256i caseBit = _mm256_set1_epi8(0x20);
+  for (; i + 34 <= end; i += 32) {
+    const __m256i letter = _mm256_or_si256(load32(buffer + i + 1), caseBit);
+    const __m256i next = _mm256_or_si256(load32(buffer + i + 2), caseBit);
+    const __m256i starts =
+        _mm256_or_si256(_mm256_and_si256(_mm256_cmpeq_epi8(letter, _mm256_set1_epi8(first.letter)),
+                                         _mm256_cmpeq_epi8(next, _mm256_set1_epi8(first.next))),
+                        _mm256_and_si256(_mm256_cmpeq_epi8(letter, _mm256_set1_epi8(second.letter)),
+                                         _mm256_cmpeq_epi8(next, _mm256_set1_epi8(second.next))));
+    const auto mask = static_cast<std::uint32_t>(_mm256_movemask_epi8(
+        _mm256_and_si256(_mm256_cmpeq_epi8(load32(buffer + i), _mm256_set1_epi8('<')), starts)));
+    if (mask != 0) {
+      found = i + static_cast<std::size_t>(__builtin_ctz(mask));
+      return true;
+    }
+  }
+  return false;
+}
+
+LOGSIEVE_WIDE std::int64_t countLineEnds32(const unsigned char* data, std::size_t& i,
+                                           std::size_t n) {
+  std::int64_t count = 0;
+  const __m256i cr = _mm256_set1_epi8('\r');
+  const __m256i lf = _mm256_set1_epi8('\n');
+  const auto* const text = reinterpret_cast<const char*>(data);
+  while (i + 32 <= n) {
+    __m256i lanes = _mm256_setzero_si256();
+    for (int block = 0; block < 255 && i + 32 <= n; ++block, i += 32) {
+      const __m256i bytes = load32(text + i);
+      const __m256i ends =
+          _mm256_or_si256(_mm256_cmpeq_epi8(bytes, cr),
+                          _mm256_andnot_si256(_mm256_cmpeq_epi8(load32(text + i - 1), cr),
+                                              _mm256_cmpeq_epi8(bytes, lf)));
+      lanes = _mm256_sub_epi8(lanes, ends);
+    }
+    const __m256i sums = _mm256_sad_epu8(lanes, _mm256_setzero_si256());
+    const __m128i pairs =
+        _mm_add_epi64(_mm256_castsi256_si128(sums), _mm256_extracti128_si256(sums, 1));
+    count += _mm_cvtsi128_si64(pairs) + _mm_cvtsi128_si64(_mm_srli_si128(pairs, 8));
+  }
+  return count;
+}
+
+LOGSIEVE_WIDE std::size_t upperCase32(const char* text, std::size_t n, char* out) {
+  // 'a'..'z' moved to -128..-103 as signed bytes: the only ones below -102.
+  const __m256i shift = _mm256_set1_epi8(static_cast<char>(0x80 - 'a'));
+  const __m256i limit = _mm256_set1_epi8(static_cast<char>(-128 + 26));
+  const __m256i caseBit = _mm256_set1_epi8(0x20);
+  std::size_t i = 0;
+  for (; i + 32 <= n; i += 32) {
+    const __m256i bytes = load32(text + i);
+    const __m256i lower = _mm256_cmpgt_epi8(limit, _mm256_add_epi8(bytes, shift));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
+                        _mm256_xor_si256(bytes, _mm256_and_si256(lower, caseBit)));
+  }
+  return i;
+}
+#endif
+
+}  // namespace
+
+std::size_t upperCaseWide(const char* text, std::size_t n, char* out) {
+#if defined(LOGSIEVE_WIDE_SCANS)
+  if (wideScansAvailable()) return upperCase32(text, n, out);
+#endif
+  (void)text, (void)n, (void)out;
+  return 0;
+}
+
+LfStretch findLfStretch(bool wide, const char* buffer, std::size_t pos, std::size_t limit,
+                        std::size_t maxLines, bool trimmed) {
+  if (trimmed && static_cast<unsigned char>(buffer[pos]) <= 32) return {pos, 0};
+#if defined(LOGSIEVE_WIDE_SCANS)
+  if (wide) return findLfStretchWide(buffer, pos, limit, maxLines, trimmed);
+#endif
+#if defined(__SSE2__)
+  return findLfStretchNarrow(buffer, pos, limit, maxLines, trimmed);
+#else
+  (void)wide, (void)limit, (void)maxLines;
+  return {pos, 0};  // the lines are taken one by one
+#endif
+}
+
+void copyTurningLfToBlank(bool wide, char* to, const char* data, std::size_t n,
+                          std::size_t readable) {
+  std::size_t k = 0;
+#if defined(LOGSIEVE_WIDE_SCANS)
+  if (wide) k = copyTurningLfToBlankWide(to, data, n, readable);
+#endif
+#if defined(__SSE2__)
+  copyTurningLfToBlankNarrow(to, data, n, readable, k);
+#else
+  (void)wide, (void)readable;
+  for (; k < n; ++k) to[k] = data[k] == '\n' ? ' ' : data[k];
+#endif
+}
+
+std::size_t findTagStart(bool wide, const char* buffer, std::size_t from, std::size_t end,
+                         TagStart first, TagStart second) {
+  std::size_t i = from;
+  std::size_t found = end;
+#if defined(LOGSIEVE_WIDE_SCANS)
+  if (wide && tagStartBlocks32(buffer, i, end, first, second, found)) return found;
+#endif
+#if defined(__SSE2__)
+  if (tagStartBlocks16(buffer, i, end, first, second, found)) return found;
+#endif
+  (void)wide;
+  for (; i + 2 < end; ++i) {
+    const char letter = static_cast<char>(buffer[i + 1] | 0x20);
+    const char next = static_cast<char>(buffer[i + 2] | 0x20);
+    if (buffer[i] == '<' && ((letter == first.letter && next == first.next) ||
+                             (letter == second.letter && next == second.next))) {
+      return i;
+    }
+  }
+  return end;
+}
+
+std::int64_t countLineEnds(bool wide, const unsigned char* data, std::size_t n, bool& previousCr) {
+  if (n == 0) return 0;
+  std::int64_t count = (data[0] == '\r' || (data[0] == '\n' && !previousCr)) ? 1 : 0;
+  std::size_t i = 1;
+#if defined(LOGSIEVE_WIDE_SCANS)
+  if (wide) count += countLineEnds32(data, i, n);
+#endif
+#if defined(__SSE2__)
+  count += countLineEnds16(data, i, n);
+#endif
+  (void)wide;
+  for (; i < n; ++i) {
+    const unsigned char c = data[i];
+    count += (c == '\r') | ((c == '\n') & (data[i - 1] != '\r'));
+  }
+  previousCr = data[n - 1] == '\r';
+  return count;
+}
+
+}  // namespace logsieve::adif
