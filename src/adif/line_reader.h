@@ -68,10 +68,11 @@ class LineReader {
   // the line (`trimmed`: bytes up to 32 off both ends) to `text` for each. Stops after the line
   // that makes `text` longer than `maxText`. Returns how many it took: 0 leaves the next line to
   // next(). A line-per-field log spends most of its time here: the buffer is searched for the
-  // tags ahead of the lines, sixteen bytes at a time, and the loop is kept tight.
+  // tags ahead of the lines, a block of bytes at a time, and the loop is kept tight.
   std::size_t appendPlainLines(std::string& text, std::size_t maxLines, std::size_t maxText,
                                bool trimmed = true);
-  // Two upper-case tags of two to eight bytes, each a '<' and a letter first, found in any case.
+  // Two upper-case tags of three to eight bytes, each a '<' and a letter first, found in any
+  // case.
   void watchTags(std::string_view first, std::string_view second);
   // Whether no line is left (looks ahead without consuming a line).
   bool atEnd();
