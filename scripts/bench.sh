@@ -7,7 +7,8 @@
 #   scripts/bench.sh [--qsos N] [--runs N] [--big] [--no-settings] [--keep]
 #
 #   --qsos N        records in the generated logs (default 1000000, about 440 MB)
-#   --runs N        each command runs N times and the fastest run counts (default 3)
+#   --runs N        N rounds, each running every command once; the fastest run of each counts
+#                   (default 3)
 #   --big           also a log four times as large for the peak memory (about 1.8 GB of disk,
 #                   twice that while the outputs exist)
 #
@@ -83,50 +84,41 @@ if [ "$use_settings" = 1 ]; then
   run_profile=$profile
 fi
 
-# Sets $best_time to the fastest wall time of `runs` runs, in seconds, and $last_rss to the
-# peak memory of that run (kB). `prepare` runs before each run, untimed.
-best_time=0
-last_rss=0
-fastest() {
-  local prepare=$1
-  shift
-  local best="" rss=0
-  for _ in $(seq "$runs"); do
-    eval "$prepare"
-    local start end elapsed
-    start=$(date +%s%N)
-    /usr/bin/time -f %M -o "$work/rss" "$@" >/dev/null 2>"$work/stderr" || {
-      echo "failed: $*" >&2
-      cat "$work/stderr" >&2
-      exit 1
-    }
-    end=$(date +%s%N)
-    elapsed=$(( (end - start) / 1000 ))
-    if [ -z "$best" ] || [ "$elapsed" -lt "$best" ]; then
-      best=$elapsed
-      rss=$(tail -1 "$work/rss")
-    fi
-  done
-  last_rss=$rss
-  best_time=$(awk -v us="$best" 'BEGIN { printf "%.3f", us / 1e6 }')
+# Times one run of a command: sets $elapsed (seconds) and $rss (peak memory, kB).
+elapsed=0
+rss=0
+time_once() {
+  local start end
+  start=$(date +%s%N)
+  /usr/bin/time -f %M -o "$work/rss" "$@" >/dev/null 2>"$work/stderr" || {
+    echo "failed: $*" >&2
+    cat "$work/stderr" >&2
+    exit 1
+  }
+  end=$(date +%s%N)
+  elapsed=$(awk -v ns="$((end - start))" 'BEGIN { printf "%.3f", ns / 1e9 }')
+  rss=$(tail -1 "$work/rss")
 }
 
-# Sets $best_time to the fastest of `runs` filter runs as "Go!" starts them (the line count for
-# the progress bar included, the analysis before it not), timed inside logsieve-timed-run.
-fastest_filter_run() {
-  local log=$1 best="" seconds
-  for _ in $(seq "$runs"); do
-    remove_outputs
-    seconds=$(env LC_ALL=C "$timed_run" "$run_profile" "$log" 2>/dev/null | awk '$1 == "run" { print $2 }')
-    if [ -z "$seconds" ]; then
-      echo "failed: $timed_run $run_profile $log" >&2
-      exit 1
-    fi
-    if [ -z "$best" ] || awk -v a="$seconds" -v b="$best" 'BEGIN { exit !(a < b) }'; then
-      best=$seconds
-    fi
-  done
-  best_time=$best
+# Times one filter run as "Go!" starts it (the line count for the progress bar included, the
+# analysis before it not), timed inside logsieve-timed-run: sets $elapsed.
+time_filter_run() {
+  local log=$1
+  elapsed=$(env LC_ALL=C "$timed_run" "$run_profile" "$log" 2>/dev/null | awk '$1 == "run" { print $2 }')
+  if [ -z "$elapsed" ]; then
+    echo "failed: $timed_run $run_profile $log" >&2
+    exit 1
+  fi
+}
+
+# The fastest time of each command over the rounds, by name, and the peak memory of that run.
+declare -A best best_rss
+keep_best() {
+  local name=$1
+  if [ -z "${best[$name]:-}" ] || awk -v a="$elapsed" -v b="${best[$name]}" 'BEGIN { exit !(a < b) }'; then
+    best[$name]=$elapsed
+    best_rss[$name]=$rss
+  fi
 }
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
@@ -139,44 +131,53 @@ remove_outputs() {
   sync
 }
 
-# Times the baseline and logsieve-cli on one log; prints one report block.
+# Times the baseline and logsieve-cli on one log; prints one report block. Each round runs
+# every command once, so that a slow spell of the machine meets the baseline and the program
+# alike; the fastest run of each counts.
 measure() {
   local label=$1 log=$2 target=$3
   cat "$log" >/dev/null  # the file in the page cache, as for every command that follows
-  local wc_time cp_time dd_time run_time run_rss base
-  fastest "" wc -l "$log"
-  wc_time=$best_time
-  fastest "remove_outputs" cp "$log" "$work/copy.adi"
-  cp_time=$best_time
-  # cp copies inside the kernel (copy_file_range) where it can; a copy through user space shows
-  # what reading and writing the file costs a program.
-  fastest "remove_outputs" dd if="$log" of="$work/copy.adi" bs=1M
-  dd_time=$best_time
-  remove_outputs
-  fastest "remove_outputs" env LC_ALL=C "$cli" "${settings_args[@]}" "$log"
-  run_time=$best_time
-  run_rss=$last_rss
-  fastest_filter_run "$log"
-  local filter_time=$best_time
-  remove_outputs
-  base=$(awk -v a="$wc_time" -v b="$cp_time" 'BEGIN { printf "%.3f", a + b }')
-  local r
-  r=$(ratio "$filter_time" "$base")
+  best=()
+  best_rss=()
+  for _ in $(seq "$runs"); do
+    time_once wc -l "$log"
+    keep_best wc
+    remove_outputs
+    time_once cp "$log" "$work/copy.adi"
+    keep_best cp
+    # cp copies inside the kernel (copy_file_range) where it can; a copy through user space
+    # shows what reading and writing the file costs a program.
+    remove_outputs
+    time_once dd if="$log" of="$work/copy.adi" bs=1M
+    keep_best dd
+    remove_outputs
+    time_once env LC_ALL=C "$cli" "${settings_args[@]}" "$log"
+    keep_best cli
+    remove_outputs
+    time_filter_run "$log"
+    keep_best filter
+    remove_outputs
+    if [ "$label" = "record per line, CR LF" ]; then
+      time_once "$analyse" "$log"
+      keep_best analysis
+    fi
+  done
+  local base r
+  base=$(awk -v a="${best[wc]}" -v b="${best[cp]}" 'BEGIN { printf "%.3f", a + b }')
+  r=$(ratio "${best[filter]}" "$base")
   printf '%s (%s bytes)\n' "$label" "$(stat -c %s "$log")"
-  printf '  wc -l %ss + cp %ss = %ss (a copy through user space, dd bs=1M: %ss)\n' "$wc_time" \
-    "$cp_time" "$base" "$dd_time"
+  printf '  wc -l %ss + cp %ss = %ss (a copy through user space, dd bs=1M: %ss)\n' "${best[wc]}" \
+    "${best[cp]}" "$base" "${best[dd]}"
   printf '  filter run with its line count %ss: ratio %s (target <= %s: %s; to wc -l + dd: %s)\n' \
-    "$filter_time" "$r" "$target" "$(verdict "$r" "$target")" \
-    "$(ratio "$filter_time" "$(awk -v a="$wc_time" -v b="$dd_time" 'BEGIN { print a + b }')")"
+    "${best[filter]}" "$r" "$target" "$(verdict "$r" "$target")" \
+    "$(ratio "${best[filter]}" "$(awk -v a="${best[wc]}" -v b="${best[dd]}" 'BEGIN { print a + b }')")"
   printf '  logsieve-cli (analysis, then the run without a line count) %ss: ratio %s, peak memory %d MB (target <= 50: %s)\n' \
-    "$run_time" "$(ratio "$run_time" "$base")" $((run_rss / 1024)) "$(verdict $((run_rss / 1024)) 50)"
+    "${best[cli]}" "$(ratio "${best[cli]}" "$base")" $((best_rss[cli] / 1024)) \
+    "$(verdict $((best_rss[cli] / 1024)) 50)"
   if [ "$label" = "record per line, CR LF" ]; then
-    local analysis_time
-    fastest "" "$analyse" "$log"
-    analysis_time=$best_time
-    r=$(ratio "$analysis_time" "$base")
+    r=$(ratio "${best[analysis]}" "$base")
     printf '  analysis alone %ss: ratio %s (target <= 1.5: %s), peak memory %d MB\n' \
-      "$analysis_time" "$r" "$(verdict "$r" 1.5)" $((last_rss / 1024))
+      "${best[analysis]}" "$r" "$(verdict "$r" 1.5)" $((best_rss[analysis] / 1024))
   fi
 }
 
