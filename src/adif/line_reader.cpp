@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <atomic>
 #include <cerrno>
 #include <condition_variable>
@@ -239,8 +238,6 @@ bool LineReader::refill() {
   m_nextSub = findIn(m_buffer.get(), 0, m_end, kSub);
   return true;
 }
-
-namespace {}  // namespace
 
 std::size_t LineReader::appendPlainLines(std::string& text, std::size_t maxLines,
                                          std::size_t maxText, bool trimmed) {
