@@ -24,7 +24,7 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 
 if [ -f fuzz/CMakeLists.txt ]; then
   CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DLOGSIEVE_FUZZ=ON -DLOGSIEVE_BUILD_TESTS=OFF >/dev/null
+    -DLOGSIEVE_FUZZ=ON -DLOGSIEVE_BUILD_TESTS=OFF -DLOGSIEVE_BUILD_GUI=OFF >/dev/null
   cmake --build build-fuzz -j "$jobs"
   bash fuzz/run.sh build-fuzz "${LOGSIEVE_FUZZ_SECONDS:-20}"
 fi

@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Every message box of the desktop program goes through a Prompter, so that tests can answer
+// from a script and never block on a modal box.
+#pragma once
+
+#include <QString>
+
+#include "filter/front_end.h"
+
+namespace logsieve::ui {
+
+enum class BoxKind {
+  Error,              // caption "Error", one OK button
+  Information,        // caption "Information", information icon, OK
+  DataError,          // caption "Data Error", no icon, OK
+  DataErrorOkCancel,  // caption "Data Error", no icon, OK and Cancel
+  Confirmation,       // caption "Confirmation", question icon, Yes and No
+  OpenError,          // caption "Open Error", one OK button (a missing list file)
+};
+
+class Prompter {
+ public:
+  virtual ~Prompter() = default;
+  // Shows a modal box and returns the button pressed; Escape answers Cancel or No.
+  // `details`: text for the box's details area (a long record shown cut in `text`).
+  virtual Answer ask(BoxKind kind, const QString& text, const QString& details = {}) = 0;
+};
+
+}  // namespace logsieve::ui

@@ -1,0 +1,15 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/session.h"
+
+#include <utility>
+
+namespace logsieve::ui {
+
+Session::Session(lists::ReferenceLists referenceLists, char decimalSeparator)
+    : lists(std::move(referenceLists)),
+      statisticsOptions(stats::startStatisticsOptions(lists)),
+      statistics(statisticsOptions, lists, decimalSeparator) {
+  settings.resizeSelections(lists);
+}
+
+}  // namespace logsieve::ui

@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What the windows share for the life of the program: the lists, the settings model, the
+// statistics and the analysed source. The windows edit it in place; the run reads it by reference.
+#pragma once
+
+#include "adif/source_inventory.h"
+#include "filter/filter_settings.h"
+#include "filter/front_end.h"
+#include "lists/reference_lists.h"
+#include "stats/statistics_options.h"
+#include "stats/statistics_tables.h"
+
+namespace logsieve::ui {
+
+struct Session {
+  // `decimalSeparator`: the user's locale's, for the statistics' percentages.
+  Session(lists::ReferenceLists referenceLists, char decimalSeparator);
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  lists::ReferenceLists lists;
+  filter::FilterSettings settings;
+  stats::StatisticsOptions statisticsOptions;
+  stats::StatisticsTables statistics;
+  adif::SourceInventory inventory;
+  StopFlag stopRequested{false};
+};
+
+}  // namespace logsieve::ui
