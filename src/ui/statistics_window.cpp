@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <algorithm>
 #include <array>
+#include <optional>
 
 #include "settings/atomic_file.h"
 #include "stats/statistics_options.h"
@@ -266,11 +267,14 @@ void StatisticsWindow::copyToClipboard() {
 bool StatisticsWindow::savePicture(const QString& path) {
   QByteArray png;
   QBuffer buffer(&png);
-  buffer.open(QIODevice::WriteOnly);
-  grab().save(&buffer, "PNG");
-  const std::string target = QFile::encodeName(path).toStdString();
-  const auto error = settings::replaceFileAtomically(
-      target, std::string_view(png.constData(), static_cast<std::size_t>(png.size())));
+  std::optional<std::string> error;
+  if (!buffer.open(QIODevice::WriteOnly) || !grab().save(&buffer, "PNG")) {
+    error = "the picture could not be made";
+  } else {
+    error = settings::replaceFileAtomically(
+        QFile::encodeName(path).toStdString(),
+        std::string_view(png.constData(), static_cast<std::size_t>(png.size())));
+  }
   if (!error) return true;
   m_prompter.ask(BoxKind::Error,
                  QStringLiteral("Cannot write %1: %2").arg(path, QString::fromStdString(*error)));

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QtTest>
@@ -53,6 +54,11 @@ class StatisticsWindowTest : public QObject {
     for (const auto& pie : shown["pies"].toArray()) QCOMPARE(pie.toArray()[2].toBool(), false);
     QCOMPARE(shown["band"].toArray()[13].toArray(), row("  23CM", "      0", "   0.0"));
     QCOMPARE(shown["mode"].toArray()[4].toArray(), row(kInactive, "", ""));
+
+    desk.window.show();
+    const QPoint offCentre =
+        desk.window.frameGeometry().center() - desk.window.screen()->availableGeometry().center();
+    QVERIFY2(offCentre.manhattanLength() <= 2, "first shown centred on the screen");
   }
 
   void cellsAfterARun_data() {
