@@ -7,7 +7,9 @@
 
 #include <sstream>
 
-#include "support/test_support.h"
+#include "support/test_files.h"
+#include "support/shipped_lists.h"
+#include "support/cli_run.h"
 
 namespace logsieve::cli {
 namespace {

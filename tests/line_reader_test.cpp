@@ -1,14 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "adif/line_reader.h"
+#include "base/line_reader.h"
+#include "base/line_count.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <random>
 
-#include "support/test_support.h"
+#include "support/test_files.h"
 
-namespace logsieve::adif {
+namespace logsieve::base {
 namespace {
 
 using testing::TempDir;
@@ -155,4 +156,4 @@ TEST(LineReader, ReportsTheSystemReasonWhenTheFileCannotBeOpened) {
 }
 
 }  // namespace
-}  // namespace logsieve::adif
+}  // namespace logsieve::base

@@ -5,7 +5,9 @@
 
 #include <random>
 
-#include "support/test_support.h"
+#include "base/line_count.h"
+#include "support/cli_run.h"
+#include "support/test_files.h"
 
 namespace logsieve::adif {
 namespace {
@@ -170,7 +172,7 @@ TEST(RecordStream, CountsLinesOfEveryEnding) {
                                                                               {"a\rb\nc\r\n", 3},
                                                                               {"\n\n", 2},
                                                                               {"a\x1a\nb", 1}}) {
-    const auto count = countLines(dir.write("count.adi", source));
+    const auto count = base::countLines(dir.write("count.adi", source));
     EXPECT_FALSE(count.error.has_value());
     EXPECT_EQ(count.lines, lines) << ::testing::PrintToString(source);
   }

@@ -12,8 +12,9 @@
 #include <vector>
 
 #include "adif/inventory_gatherer.h"
-#include "adif/line_reader.h"
-#include "support/test_support.h"
+#include "base/line_reader.h"
+#include "support/scripted_front_end.h"
+#include "support/test_files.h"
 
 namespace logsieve::adif {
 namespace {
@@ -302,7 +303,7 @@ TEST(SourceAnalysis, LinesTakenManyAtOnceFindWhatLinesOneByOneFind) {
 
     SourceInventory expected;
     InventoryGatherer gatherer(expected);
-    LineReader reader;
+    base::LineReader reader;
     ASSERT_FALSE(reader.open(a.dir.file("log.adi")).has_value());
     for (std::string_view line; reader.next(line);) gatherer.addLine(line);
     gatherer.sortNames();

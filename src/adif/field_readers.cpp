@@ -4,7 +4,8 @@
 #include <cstring>
 #include <limits>
 
-#include "adif/text.h"
+#include "base/scan.h"
+#include "base/text.h"
 
 namespace logsieve::adif {
 namespace {
@@ -16,7 +17,7 @@ constexpr auto npos = std::string_view::npos;
 std::string_view afterFirstGreater(std::string_view text) {
   // Usually a few bytes away ("8>" after "<QSO_DATE:"): no call to memchr.
   const char* const end = text.data() + text.size();
-  const char* const gt = findNear(text.data(), end, '>');
+  const char* const gt = base::findNear(text.data(), end, '>');
   return gt == end ? text : text.substr(static_cast<std::size_t>(gt - text.data()) + 1);
 }
 
@@ -48,7 +49,7 @@ CountedTag readCountedTag(std::string_view text, std::size_t pos) {
   const auto gt = text[end] == '>' ? end : text.find('>', end);
   if (gt == npos) return tag;
   tag.valueStart = gt + 1;
-  tag.valid = allDigits(tag.lengthText);
+  tag.valid = base::allDigits(tag.lengthText);
   return tag;
 }
 
@@ -81,8 +82,8 @@ std::optional<std::string_view> fieldValue(const Record& record, std::string_vie
   const auto tag = record.findTag(name);
   if (tag == npos) return std::nullopt;
   std::string_view rest = afterFirstGreater(upper.substr(tag + 1));
-  const char* const lt = findNear(rest.data(), rest.data() + rest.size(), '<');
-  return trim(rest.substr(0, static_cast<std::size_t>(lt - rest.data())));
+  const char* const lt = base::findNear(rest.data(), rest.data() + rest.size(), '<');
+  return base::trim(rest.substr(0, static_cast<std::size_t>(lt - rest.data())));
 }
 
 std::string_view fieldPrefix(const Record& record, std::string_view name, std::size_t n) {
@@ -107,7 +108,7 @@ std::string_view countedValueAt(std::string_view text, std::size_t afterColon) {
 }
 
 std::string extractRecordFields(const Record& record, const std::vector<std::string>& names) {
-  const std::string_view text = trim(record.text);
+  const std::string_view text = base::trim(record.text);
   const std::size_t offset =
       text.empty() ? 0 : static_cast<std::size_t>(text.data() - record.text.data());
   const std::string_view upper = std::string_view(record.upper).substr(offset, text.size());
@@ -144,8 +145,8 @@ std::vector<TableCell> parseTableRow(std::string_view record) {
     if (!counted.valid) break;
     const std::string_view rest = record.substr(counted.valueStart);
     const std::size_t length = std::min(parseLength(counted.lengthText), rest.size());
-    cells.push_back(
-        {toUpper(record.substr(lt + 1, colon - lt - 1)), std::string(rest.substr(0, length))});
+    cells.push_back({base::toUpper(record.substr(lt + 1, colon - lt - 1)),
+                     std::string(rest.substr(0, length))});
     pos = counted.valueStart + length;
   }
   return cells;

@@ -8,8 +8,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "adif/line_reader.h"
 #include "adif/source_inventory.h"
+#include "base/line_reader.h"
 
 namespace logsieve::adif {
 
@@ -25,7 +25,7 @@ class InventoryGatherer {
   // Takes the lines that follow inside the record being gathered, up to one that may hold an end
   // tag, as addLine would (`reader` watches for "<EOR>" and "<EOH>"); at most `maxLines` of
   // them. Returns how many it took; 0 leaves the next line to addLine.
-  std::size_t addPlainLines(LineReader& reader, std::size_t maxLines);
+  std::size_t addPlainLines(base::LineReader& reader, std::size_t maxLines);
   // Adds the names gathered from another part of the file that these lack.
   void takeNames(const std::vector<std::string>& upperNames);
   // Field names in alphabetical order, letter case ignored.

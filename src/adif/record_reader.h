@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "adif/line_reader.h"
 #include "adif/record.h"
+#include "base/line_reader.h"
 
 namespace logsieve::adif {
 
@@ -40,6 +40,7 @@ class RecordReader {
                                          std::uint64_t end);
   // Reads the source ahead on a thread of its own (see LineReader::readAhead).
   void readAhead(std::uint64_t minimumSize) { m_reader.readAhead(minimumSize); }
+  void setScanWidth(base::ScanWidth width) { m_reader.setScanWidth(width); }
   void close() { m_reader.close(); }
 
   // Reads one line (and the continuation lines of a multi-line NOTES value it starts).
@@ -79,8 +80,8 @@ class RecordReader {
   bool fail(std::string message);
 
   std::string m_sourcePath;
-  LineReader m_reader;
-  std::size_t m_maxLineLength = kMaxLineLength;
+  base::LineReader m_reader;
+  std::size_t m_maxLineLength = base::kMaxLineLength;
   std::size_t m_maxRecordLength = kMaxRecordLength;
   bool m_inHeader = true;
   bool m_headerEnded = false;

@@ -4,6 +4,7 @@
 #include <CLI/CLI.hpp>
 
 #include "adif/source_analysis.h"
+#include "base/files.h"
 #include "cli/console_front_end.h"
 #include "cli/profile.h"
 #include "filter/filter_run.h"
@@ -72,7 +73,7 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   filter::FilterSettings settings;
   settings.resizeSelections(referenceLists);
   settings.fileName = options.source;
-  if (!filter::fileExists(settings.fileName)) {
+  if (!base::isFile(settings.fileName)) {
     err << "Source file not exists!\n";
     return kExitFailed;
   }

@@ -1,0 +1,33 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "support/run_fixture.h"
+
+namespace logsieve::testing {
+
+std::tm pinnedTime() {
+  std::tm time{};
+  time.tm_year = 2009 - 1900;
+  time.tm_mon = 2;
+  time.tm_mday = 5;
+  time.tm_hour = 9;
+  time.tm_min = 7;
+  time.tm_sec = 4;
+  return time;
+}
+
+RunFixture::RunFixture(const std::string& log) {
+  settings.resizeSelections(shippedLists());
+  settings.fileName = dir.write("log.adi", log);
+}
+
+filter::RunOutcome RunFixture::run() {
+  filter::FilterRun filterRun(settings, shippedLists(), inventory, statistics, frontEnd, stop);
+  filterRun.setSplitOptions(splitOptions);
+  filterRun.setClock(pinnedTime);
+  const filter::RunOutcome outcome = filterRun.startRun(true);
+  found = filterRun.foundCount();
+  other = filterRun.otherCount();
+  secondHalfTaken = filterRun.secondHalfTaken();
+  return outcome;
+}
+
+}  // namespace logsieve::testing
