@@ -6,7 +6,7 @@
 #include <random>
 
 #include "base/line_count.h"
-#include "support/cli_run.h"
+#include "support/pinned_clock.h"
 #include "support/test_files.h"
 
 namespace logsieve::adif {
@@ -27,6 +27,7 @@ StreamResult streamAll(const std::string& source, std::int64_t maxLines = 0,
   TempDir dir;
   const std::string path = dir.write("log.adi", source);
   RecordStream stream;
+  stream.setClock(testing::pinnedTime);
   const auto paths = outputPaths(path);
   EXPECT_FALSE(stream.open(path, *paths).has_value());
   StreamResult result;
@@ -46,8 +47,8 @@ StreamResult streamAll(const std::string& source, std::int64_t maxLines = 0,
     }
   }
   EXPECT_TRUE(stream.close());
-  result.filtered = testing::maskTimestamps(testing::readFile(paths->filtered));
-  result.unfiltered = testing::maskTimestamps(testing::readFile(paths->unfiltered));
+  result.filtered = testing::readFile(paths->filtered);
+  result.unfiltered = testing::readFile(paths->unfiltered);
   return result;
 }
 
@@ -55,10 +56,10 @@ const std::string kStamp = "  by LOGSIEVE v." + recordVersionText() + kAuthorNot
 
 TEST(RecordStream, CopiesTheHeaderWithOneCommentLineAndOneEndTag) {
   const auto result = streamAll("My log\r\n<PROGRAMID:4>Test\r\n<eoh>\r\n<CALL:4>DL1A <EOR>\r\n");
-  EXPECT_EQ(result.filtered, "My log\r\n<PROGRAMID:4>Test\r\nFiltered  TIMESTAMP" + kStamp +
-                                 "\r\n<EOH>\r\n <CALL:4>DL1A <EOR>\r\n");
-  EXPECT_EQ(result.unfiltered,
-            "My log\r\n<PROGRAMID:4>Test\r\nUnfiltered  TIMESTAMP" + kStamp + "\r\n<EOH>\r\n");
+  EXPECT_EQ(result.filtered, "My log\r\n<PROGRAMID:4>Test\r\nFiltered  2009-03-05  9:07:04" +
+                                 kStamp + "\r\n<EOH>\r\n <CALL:4>DL1A <EOR>\r\n");
+  EXPECT_EQ(result.unfiltered, "My log\r\n<PROGRAMID:4>Test\r\nUnfiltered  2009-03-05  9:07:04" +
+                                   kStamp + "\r\n<EOH>\r\n");
 }
 
 TEST(RecordStream, FieldsAfterTheHeaderEndGoIntoTheHeader) {
@@ -66,8 +67,9 @@ TEST(RecordStream, FieldsAfterTheHeaderEndGoIntoTheHeader) {
       streamAll("<PROGRAMID:4>Test <EOH> <CALL:4>DL1A <EOR>\r\n<CALL:4>K1XX <EOR>\r\n");
   ASSERT_EQ(result.records.size(), 1u);
   EXPECT_EQ(result.records[0], " <CALL:4>K1XX <EOR>");
-  EXPECT_EQ(result.unfiltered, "<PROGRAMID:4>Test  <CALL:4>DL1A <EOR>\r\nUnfiltered  TIMESTAMP" +
-                                   kStamp + "\r\n<EOH>\r\n");
+  EXPECT_EQ(result.unfiltered,
+            "<PROGRAMID:4>Test  <CALL:4>DL1A <EOR>\r\nUnfiltered  2009-03-05  9:07:04" + kStamp +
+                "\r\n<EOH>\r\n");
 }
 
 TEST(RecordStream, WithoutHeaderEndRecordsAreStillFoundAndNoHeaderIsWritten) {

@@ -11,10 +11,7 @@ struct CliResult {
   std::string out;
   std::string err;
 };
-// Runs logsieve-cli in-process with `args` (without the program name).
+// Runs logsieve-cli in-process with `args` (without the program name), the clock pinned.
 CliResult runWith(const std::vector<std::string>& args);
-
-// Replaces the timestamp of the header comment lines so outputs can be compared as bytes.
-std::string maskTimestamps(std::string text);
 
 }  // namespace logsieve::testing

@@ -3,17 +3,6 @@
 
 namespace logsieve::testing {
 
-std::tm pinnedTime() {
-  std::tm time{};
-  time.tm_year = 2009 - 1900;
-  time.tm_mon = 2;
-  time.tm_mday = 5;
-  time.tm_hour = 9;
-  time.tm_min = 7;
-  time.tm_sec = 4;
-  return time;
-}
-
 RunFixture::RunFixture(const std::string& log) {
   settings.resizeSelections(shippedLists());
   settings.fileName = dir.write("log.adi", log);

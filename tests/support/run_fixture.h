@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <ctime>
 #include <string>
 
 #include "adif/source_inventory.h"
@@ -10,14 +9,12 @@
 #include "filter/filter_run.h"
 #include "filter/filter_settings.h"
 #include "stats/statistics_tables.h"
+#include "support/pinned_clock.h"
 #include "support/scripted_front_end.h"
 #include "support/shipped_lists.h"
 #include "support/test_files.h"
 
 namespace logsieve::testing {
-
-// The time stamp of the outputs of a test run: 2009-03-05  9:07:04.
-std::tm pinnedTime();
 
 // A filter run over `log`, written as log.adi into a fresh folder, with the shipped lists, every
 // setting at its start value and the clock pinned.
