@@ -19,7 +19,7 @@ enum class MessageKind {
 
 enum class Answer { Ok, Cancel, Yes, No };
 
-// Set by "Stop" (or a click on the analysis banner, or Ctrl+C); read once per line.
+// Set by "Stop" (or a click on the analysis banner, or Ctrl+C); read where events run.
 using StopFlag = std::atomic<bool>;
 
 class FrontEnd {
@@ -37,7 +37,10 @@ class FrontEnd {
   // While running, "Go!" is disabled and "Stop" enabled; the other way round otherwise.
   virtual void setRunning(bool /*running*/) {}
   virtual void showFoundCount(std::int64_t /*count*/) {}
-  // Called once per line read; an implementation should make this cheap (throttle).
+  // Lets pending events run. Called between batches of lines and every few milliseconds in
+  // every long phase (line count, analysis, run, merge, exports, external values); an
+  // implementation should return at once unless some time has passed since it last did (a
+  // throttle).
   virtual void processEvents() {}
   virtual void focusStatistics() {}
   // The analysis banner.

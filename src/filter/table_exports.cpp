@@ -11,6 +11,7 @@
 #include "adif/output_paths.h"
 #include "adif/record_rule.h"
 #include "adif/source_analysis.h"
+#include "base/line_count.h"
 #include "base/line_reader.h"
 #include "base/output_file.h"
 #include "base/text.h"
@@ -159,6 +160,12 @@ ExportOutcome writeTableExports(const std::string& filteredPath, const FilterSet
   };
 
   if (auto failed = openAfterHeader()) return *failed;
+  // The first pass shows the lines read of the lines there are.
+  const base::LineCount lines = base::countLines(filteredPath, base::kMaxLineLength, {}, keepGoing);
+  if (lines.stopped) return stopped();
+  if (lines.error) return readFailed(*lines.error);
+  frontEnd.setProgressMaximum(lines.lines);
+  frontEnd.setProgressPosition(0);
   frontEnd.setProgressVisible(true);
   TableColumns columns;
   std::int64_t rows = 0;
