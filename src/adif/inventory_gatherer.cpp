@@ -24,6 +24,10 @@ std::size_t cacheSetOf(const Key& key, std::size_t size, std::size_t ways) {
 }  // namespace
 
 void InventoryGatherer::addLine(std::string_view line) {
+  if (m_notesOwed > 0) {
+    continueNotes(line);
+    return;
+  }
   if (m_record.empty() && addRecordLine(line)) return;
   if (m_start > 0) {
     m_record.erase(0, m_start);
@@ -32,8 +36,39 @@ void InventoryGatherer::addLine(std::string_view line) {
   const std::size_t lineStart = m_record.size();
   m_record += ' ';
   m_record += line;
+  const std::string_view trimmed = base::trim(line);
+  if (const std::size_t notes = findLineTags(trimmed).notes; notes != npos) {
+    m_notesOwed = notesBytesAfterLine(trimmed, notes);
+    if (m_notesOwed > 0) {
+      m_notesLineStart = lineStart;
+      m_record += kLineBreakMark;
+      m_notesOwed -= std::min(m_notesOwed, kLineBreakMark.size());
+      if (m_notesOwed == 0) m_notesOwed = 1;  // one line is read whatever the value owes
+      return;
+    }
+  }
+  takeEndTags(findEndTags(m_record, lineStart, true));
+}
+
+void InventoryGatherer::continueNotes(std::string_view line) {
+  m_record += line;
+  m_record += kLineBreakMark;
+  m_notesOwed -= std::min(m_notesOwed, line.size() + kLineBreakMark.size());
+  if (m_notesOwed > 0) return;
+  // The value's lines are searched whole (a tag may run across their breaks), and the record
+  // ends with them: what follows an end tag there is no record of its own.
+  const EndTags tags = findEndTags(m_record, m_notesLineStart, true);
+  if (tags.eoh != npos) {
+    m_record.clear();
+    m_inventory.headerFound = true;
+  } else if (tags.eor != npos) {
+    analyseRecord(m_record);
+    m_record.clear();
+  }
+}
+
+void InventoryGatherer::takeEndTags(EndTags tags) {
   // The header's line never reaches a record, not even a record that ends on it.
-  const EndTags tags = findEndTags(m_record, lineStart, true);
   if (tags.eoh != npos) {
     m_record.clear();
     m_inventory.headerFound = true;
@@ -68,7 +103,7 @@ void InventoryGatherer::addLine(std::string_view line) {
 
 std::size_t InventoryGatherer::addPlainLines(base::LineReader& reader, std::size_t maxLines) {
   // Such a line only joins the record: it is appended after a blank, as it stands.
-  if (m_record.empty() || m_start > 0) return 0;
+  if (m_record.empty() || m_start > 0 || m_notesOwed > 0) return 0;
   return reader.appendPlainLines(m_record, maxLines, std::numeric_limits<std::size_t>::max(),
                                  false);
 }
@@ -81,6 +116,7 @@ inline bool InventoryGatherer::addRecordLine(std::string_view line) {
   const char* colon = begin;
   bool namesLeft = true;  // no ":" after the last "<": none of the later ones starts a name
   bool callFound = false;
+  bool notesSeen = false;
   std::string_view call;
   base::ByteScanner lt(line, '<');
   while (lt.next()) {
@@ -101,6 +137,13 @@ inline bool InventoryGatherer::addRecordLine(std::string_view line) {
         callFound = true;
         call = countedValueAt(line, at + 6);
         m_inventory.prefetchCall(call);
+      }
+      // The first NOTES tag: a value that runs past the line takes the lines after it.
+      if (index == m_notesIndex && !notesSeen) {
+        notesSeen = true;
+        const std::string_view trimmed = base::trim(line);
+        if (notesBytesAfterLine(trimmed, at - static_cast<std::size_t>(trimmed.data() - begin)) > 0)
+          return false;
       }
     }
     if (endTag) {
@@ -191,6 +234,7 @@ std::size_t InventoryGatherer::internName(std::string_view upper) {
   m_inventory.fieldNames.emplace_back(upper);
   m_seen.emplace(m_inventory.fieldNames.back(), index);
   if (upper == "CALL") m_callIndex = index;
+  if (upper == "NOTES") m_notesIndex = index;
   return index;
 }
 

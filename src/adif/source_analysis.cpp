@@ -41,7 +41,7 @@ PartInventory analysePart(const std::string& path, std::uint64_t begin, base::Sc
   base::LineReader reader;
   if (reader.open(path, begin, kToTheEnd)) return part;
   reader.setScanWidth(width);
-  reader.watchTags("<EOR>", "<EOH>");
+  InventoryGatherer::watchTags(reader);
   std::int64_t lines = 0;
   while (const std::size_t read = readLines(reader, analyser)) {
     lines += static_cast<std::int64_t>(read);
@@ -129,7 +129,7 @@ AnalysisOutcome analyseSourceFile(
 
   std::int64_t position = 0;
   bool readingSecondPart = false;
-  reader.watchTags("<EOR>", "<EOH>");
+  InventoryGatherer::watchTags(reader);
   while (true) {
     while (const std::size_t read = readLines(reader, analyser)) {
       position += static_cast<std::int64_t>(read);
