@@ -284,7 +284,7 @@ std::size_t upperCaseBlocks(const char* text, std::size_t n, char* out) {
                      _mm_xor_si128(bytes, _mm_and_si128(lower, caseBit)));
   }
 #endif
-  (void)text, (void)out;
+  (void)text, (void)n, (void)out;
   return i;
 }
 
@@ -346,7 +346,7 @@ std::size_t findTagStart(ScanWidth width, const char* buffer, std::size_t from, 
 #if defined(LOGSIEVE_SIMD_SCAN)
   if (tagStartBlocks16(buffer, i, end, first, second, found)) return found;
 #endif
-  (void)width;
+  (void)width, (void)found;
   for (; i + 2 < end; ++i) {
     const char letter = static_cast<char>(buffer[i + 1] | 0x20);
     const char next = static_cast<char>(buffer[i + 2] | 0x20);

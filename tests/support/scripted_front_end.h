@@ -23,7 +23,10 @@ class ScriptedFrontEnd : public FrontEnd {
   Answer showMessage(MessageKind kind, const std::string& text) override;
   void setProgressMaximum(std::int64_t maximum) override { progressMaximum = maximum; }
   void setProgressPosition(std::int64_t position) override;
-  void setProgressVisible(bool visible) override { progressVisible = visible; }
+  void setProgressVisible(bool visible) override {
+    progressShown += visible && !progressVisible ? 1 : 0;
+    progressVisible = visible;
+  }
   void setRunning(bool isRunning) override { running = isRunning; }
   void showFoundCount(std::int64_t count) override { foundCount = count; }
   void processEvents() override;
@@ -40,6 +43,7 @@ class ScriptedFrontEnd : public FrontEnd {
   // The largest position set while the maximum stood below it (-1: never).
   std::int64_t positionPastMaximum = -1;
   bool progressVisible = false;
+  int progressShown = 0;  // times the progress bar was made visible
   bool running = false;
   std::int64_t foundCount = -1;
   int eventCalls = 0;
