@@ -2,8 +2,8 @@
 #include "adif/field_readers.h"
 
 #include <cstring>
-#include <limits>
 
+#include "base/numbers.h"
 #include "base/scan.h"
 #include "base/text.h"
 
@@ -19,18 +19,6 @@ std::string_view afterFirstGreater(std::string_view text) {
   const char* const end = text.data() + text.size();
   const char* const gt = base::findNear(text.data(), end, '>');
   return gt == end ? text : text.substr(static_cast<std::size_t>(gt - text.data()) + 1);
-}
-
-// Parses a run of ASCII digits; saturates instead of overflowing (the value is only ever used
-// as a number of characters to take, "fewer if the text is shorter").
-std::size_t parseLength(std::string_view digits) {
-  std::size_t value = 0;
-  constexpr std::size_t limit = std::numeric_limits<std::size_t>::max() / 10 - 10;
-  for (char c : digits) {
-    if (value > limit) return std::numeric_limits<std::size_t>::max();
-    value = value * 10 + static_cast<std::size_t>(c - '0');
-  }
-  return value;
 }
 
 struct CountedTag {
@@ -104,7 +92,7 @@ std::string_view countedValueAt(std::string_view text, std::size_t afterColon) {
   const CountedTag counted = readCountedTag(text, afterColon);
   if (!counted.valid) return {};
   const std::string_view rest = text.substr(counted.valueStart);
-  return rest.substr(0, std::min(parseLength(counted.lengthText), rest.size()));
+  return rest.substr(0, std::min(base::saturatingDecimal(counted.lengthText), rest.size()));
 }
 
 std::string extractRecordFields(const Record& record, const std::vector<std::string>& names) {
@@ -120,7 +108,7 @@ std::string extractRecordFields(const Record& record, const std::vector<std::str
     if (!counted.valid) continue;
     const std::string_view rest = text.substr(counted.valueStart);
     const std::string_view value =
-        rest.substr(0, std::min(parseLength(counted.lengthText), rest.size()));
+        rest.substr(0, std::min(base::saturatingDecimal(counted.lengthText), rest.size()));
     result += '<';
     result += name;
     result += ':';
@@ -144,7 +132,7 @@ std::vector<TableCell> parseTableRow(std::string_view record) {
     const CountedTag counted = readCountedTag(record, colon + 1);
     if (!counted.valid) break;
     const std::string_view rest = record.substr(counted.valueStart);
-    const std::size_t length = std::min(parseLength(counted.lengthText), rest.size());
+    const std::size_t length = std::min(base::saturatingDecimal(counted.lengthText), rest.size());
     cells.push_back({base::toUpper(record.substr(lt + 1, colon - lt - 1)),
                      std::string(rest.substr(0, length))});
     pos = counted.valueStart + length;

@@ -15,6 +15,9 @@ std::string joinPath(const std::string& folder, const std::string& name);
 // Whether something other than a folder exists at `path`.
 bool isFile(const std::string& path);
 
+// Whether a regular file exists at `path`.
+bool isRegularFile(const std::string& path);
+
 // The size of the regular file at `path`; 0 for anything else or nothing.
 std::uint64_t regularFileSize(const std::string& path);
 

@@ -1,19 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "lists/reference_lists.h"
 
-#include <sys/stat.h>
 #include <algorithm>
 
+#include "base/files.h"
 #include "base/line_reader.h"
 #include "base/text.h"
 
 namespace logsieve::lists {
 namespace {
-
-bool isRegularFile(const std::string& path) {
-  struct stat info {};
-  return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
 
 std::string readError(const std::string& path, const std::string& reason) {
   return "Cannot read " + path + ": " + reason;
@@ -22,7 +17,7 @@ std::string readError(const std::string& path, const std::string& reason) {
 // Reads trimmed lines; the end test comes after each line, so the first line is always read.
 ListLoad readEntries(const std::string& path, const char* missingText) {
   ListLoad load;
-  if (!isRegularFile(path)) {
+  if (!base::isRegularFile(path)) {
     load.error = missingText;
     return load;
   }
@@ -74,7 +69,7 @@ ListLoad loadModeList(const std::string& path) {
 
 CountryLoad loadCountryList(const std::string& path) {
   CountryLoad load;
-  if (!isRegularFile(path)) {
+  if (!base::isRegularFile(path)) {
     load.error = kMissingCountryFileText;
     return load;
   }
