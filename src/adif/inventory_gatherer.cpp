@@ -36,8 +36,12 @@ void InventoryGatherer::addLine(std::string_view line) {
   const std::size_t lineStart = m_record.size();
   m_record += ' ';
   m_record += line;
-  const std::string_view trimmed = base::trim(line);
-  if (const std::size_t notes = findLineTags(trimmed).notes; notes != npos) {
+  const EndTags tags = findEndTags(m_record, lineStart, true, true);
+  if (tags.notes != npos) {
+    // The tag's place in the trimmed line, as the reader finds it.
+    const std::string_view trimmed = base::trim(line);
+    const std::size_t notes =
+        tags.notes - lineStart - 1 - static_cast<std::size_t>(trimmed.data() - line.data());
     m_notesOwed = notesBytesAfterLine(trimmed, notes);
     if (m_notesOwed > 0) {
       m_notesLineStart = lineStart;
@@ -47,27 +51,6 @@ void InventoryGatherer::addLine(std::string_view line) {
       return;
     }
   }
-  takeEndTags(findEndTags(m_record, lineStart, true));
-}
-
-void InventoryGatherer::continueNotes(std::string_view line) {
-  m_record += line;
-  m_record += kLineBreakMark;
-  m_notesOwed -= std::min(m_notesOwed, line.size() + kLineBreakMark.size());
-  if (m_notesOwed > 0) return;
-  // The value's lines are searched whole (a tag may run across their breaks), and the record
-  // ends with them: what follows an end tag there is no record of its own.
-  const EndTags tags = findEndTags(m_record, m_notesLineStart, true);
-  if (tags.eoh != npos) {
-    m_record.clear();
-    m_inventory.headerFound = true;
-  } else if (tags.eor != npos) {
-    analyseRecord(m_record);
-    m_record.clear();
-  }
-}
-
-void InventoryGatherer::takeEndTags(EndTags tags) {
   // The header's line never reaches a record, not even a record that ends on it.
   if (tags.eoh != npos) {
     m_record.clear();
@@ -98,6 +81,23 @@ void InventoryGatherer::takeEndTags(EndTags tags) {
     m_start = from - 1;
     m_record[m_start] = ' ';
     eor = findEndTags(m_record, m_start, false).eor;
+  }
+}
+
+void InventoryGatherer::continueNotes(std::string_view line) {
+  m_record += line;
+  m_record += kLineBreakMark;
+  m_notesOwed -= std::min(m_notesOwed, line.size() + kLineBreakMark.size());
+  if (m_notesOwed > 0) return;
+  // The value's lines are searched whole (a tag may run across their breaks), and the record
+  // ends with them: what follows an end tag there is no record of its own.
+  const EndTags tags = findEndTags(m_record, m_notesLineStart, true);
+  if (tags.eoh != npos) {
+    m_record.clear();
+    m_inventory.headerFound = true;
+  } else if (tags.eor != npos) {
+    analyseRecord(m_record);
+    m_record.clear();
   }
 }
 

@@ -50,8 +50,6 @@ class InventoryGatherer {
   // Appends a line of a NOTES value that runs past its line; at its end the record ends at the
   // first end tag in the value's lines, if any.
   void continueNotes(std::string_view line);
-  // Ends the header, or the records, that `tags` show in the record text (from m_start on).
-  void takeEndTags(EndTags tags);
   // Every "<" starts a candidate name running to the next ":" anywhere after it, so a "<" inside
   // a value gives an extra, meaningless name; "<EOR>" gives none when no ":" follows. Names are
   // taken upper-cased, whatever the case of `text`.

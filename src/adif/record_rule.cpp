@@ -29,14 +29,20 @@ bool endsHeader(std::string_view line) {
   return base::containsNoCase(line, "<EOH>");
 }
 
-EndTags findEndTags(std::string_view text, std::size_t from, bool wantHeaderEnd) {
+EndTags findEndTags(std::string_view text, std::size_t from, bool wantHeaderEnd, bool wantNotes) {
   EndTags found;
   const std::string_view rest = text.substr(from);
   for (base::ByteScanner lt(rest, '<'); lt.next();) {
-    const char letter = endTagLetter(rest, lt.position());
-    if (letter == 'R' && found.eor == npos) found.eor = from + lt.position();
-    if (letter == 'H' && found.eoh == npos) found.eoh = from + lt.position();
-    if (found.eor != npos && (!wantHeaderEnd || found.eoh != npos)) break;
+    const std::size_t at = lt.position();
+    const char letter = endTagLetter(rest, at);
+    if (letter == 'R' && found.eor == npos) found.eor = from + at;
+    if (letter == 'H' && found.eoh == npos) found.eoh = from + at;
+    if (wantNotes && letter == 0 && found.notes == npos && tagAt(rest, at, "<NOTES:"))
+      found.notes = from + at;
+    if (found.eor != npos && (!wantHeaderEnd || found.eoh != npos) &&
+        (!wantNotes || found.notes != npos)) {
+      break;
+    }
   }
   return found;
 }

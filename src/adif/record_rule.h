@@ -29,13 +29,15 @@ std::size_t findRecordEnd(std::string_view text, std::size_t from = 0);
 // Whether the line ends the header: it holds "<EOH>", in any case.
 bool endsHeader(std::string_view line);
 
-// Where "<EOR>" and "<EOH>" first stand at or after `from`, found in one pass (the second only
-// when `wantHeaderEnd`).
+// Where "<EOR>", "<EOH>" and "<NOTES:" first stand at or after `from`, found in one pass (the
+// second only when `wantHeaderEnd`, the third only when `wantNotes`).
 struct EndTags {
   std::size_t eor = npos;
   std::size_t eoh = npos;
+  std::size_t notes = npos;
 };
-EndTags findEndTags(std::string_view text, std::size_t from, bool wantHeaderEnd);
+EndTags findEndTags(std::string_view text, std::size_t from, bool wantHeaderEnd,
+                    bool wantNotes = false);
 
 // The letter of the end tag "<EO" letter ">" (any case) at `lt`, upper-cased, or 0. Both cases
 // of a letter and no other byte give it when or-ed with 0x20.

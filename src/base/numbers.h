@@ -13,10 +13,11 @@ namespace logsieve::base {
 // shorter".
 inline std::size_t saturatingDecimal(std::string_view digits) {
   constexpr std::size_t kMax = std::numeric_limits<std::size_t>::max();
+  constexpr std::size_t kLimit = kMax / 10;
   std::size_t value = 0;
   for (const char c : digits) {
     const auto digit = static_cast<std::size_t>(c - '0');
-    if (value > (kMax - digit) / 10) return kMax;
+    if (value >= kLimit && (value > kLimit || digit > kMax % 10)) return kMax;
     value = value * 10 + digit;
   }
   return value;

@@ -50,6 +50,7 @@ RunOutcome FilterRun::startRun(bool sourceBoxShowsFile) {
   m_uniqueValues.clear();
   m_router.reset();
   m_secondHalfTaken = false;
+  m_error.clear();
 
   if (auto failed = validateFilterSettings(m_settings, sourceBoxShowsFile, base::isFile)) {
     m_frontEnd.showMessage(MessageKind::Error, *failed);
