@@ -256,7 +256,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, SplitRunTest, ::testing::ValuesIn(kCases), [](co
   return name;
 });
 
-// The progress reaches its maximum and never passes it, whichever way the second half went.
+// The progress reaches its maximum with the last lines and never passes it, whichever way the
+// second half went: a count of the second half's lines kept after it was thrown away would
+// fill the bar while the first reads on.
 TEST(SplitRunProgress, EndsAtTheLinesCounted) {
   for (const bool changed : {false, true}) {
     SCOPED_TRACE(changed ? "second half thrown away" : "second half taken");
@@ -265,6 +267,7 @@ TEST(SplitRunProgress, EndsAtTheLinesCounted) {
     ASSERT_EQ(run.run(), RunOutcome::Finished);
     EXPECT_EQ(run.secondHalfTaken, !changed);
     EXPECT_EQ(run.frontEnd.progressPosition, run.frontEnd.progressMaximum);
+    EXPECT_EQ(run.frontEnd.positionsAtMaximum, 1);
     EXPECT_EQ(run.frontEnd.positionPastMaximum, -1);
   }
 }

@@ -17,6 +17,7 @@ Answer ScriptedFrontEnd::showMessage(MessageKind kind, const std::string& text) 
 void ScriptedFrontEnd::setProgressPosition(std::int64_t position) {
   progressPosition = position;
   if (position > progressMaximum) positionPastMaximum = std::max(positionPastMaximum, position);
+  if (position == progressMaximum) ++positionsAtMaximum;
 }
 
 void ScriptedFrontEnd::processEvents() {

@@ -42,6 +42,8 @@ class ScriptedFrontEnd : public FrontEnd {
   std::int64_t progressPosition = -1;
   // The largest position set while the maximum stood below it (-1: never).
   std::int64_t positionPastMaximum = -1;
+  // How often the position was set to the maximum.
+  int positionsAtMaximum = 0;
   bool progressVisible = false;
   int progressShown = 0;  // times the progress bar was made visible
   bool running = false;
