@@ -115,8 +115,10 @@ inline bool InventoryGatherer::addRecordLine(std::string_view line) {
   const char* const end = begin + line.size();
   const char* colon = begin;
   bool namesLeft = true;  // no ":" after the last "<": none of the later ones starts a name
+  // Each is looked for up to its first tag only: then no index equals it any more.
+  std::size_t callIndex = m_callIndex;
+  std::size_t notesIndex = m_notesIndex;
   bool callFound = false;
-  bool notesSeen = false;
   std::string_view call;
   base::ByteScanner lt(line, '<');
   while (lt.next()) {
@@ -133,14 +135,15 @@ inline bool InventoryGatherer::addRecordLine(std::string_view line) {
     if (namesLeft && length != 0 && length <= kMaxNameLength) {
       const std::size_t index = cachedNameIndex(start, length, end);
       if (index == kNoName) return false;
-      if (!callFound && index == m_callIndex) {
+      if (index == callIndex) {
+        callIndex = kNoName;
         callFound = true;
         call = countedValueAt(line, at + 6);
         m_inventory.prefetchCall(call);
       }
       // The first NOTES tag: a value that runs past the line takes the lines after it.
-      if (index == m_notesIndex && !notesSeen) {
-        notesSeen = true;
+      if (index == notesIndex) {
+        notesIndex = kNoName;
         const std::string_view trimmed = base::trim(line);
         if (notesBytesAfterLine(trimmed, at - static_cast<std::size_t>(trimmed.data() - begin)) > 0)
           return false;

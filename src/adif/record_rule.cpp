@@ -8,18 +8,6 @@
 #include "base/text.h"
 
 namespace logsieve::adif {
-namespace {
-
-// Whether the upper-case `tag` stands in `text` at `pos`, letters compared without regard to case.
-bool tagAt(std::string_view text, std::size_t pos, std::string_view tag) {
-  if (text.size() - pos < tag.size()) return false;
-  for (std::size_t k = 1; k < tag.size(); ++k) {
-    if (base::upperAscii(text[pos + k]) != tag[k]) return false;
-  }
-  return true;
-}
-
-}  // namespace
 
 std::size_t findRecordEnd(std::string_view text, std::size_t from) {
   return base::findNoCase(text, "<EOR>", from);
@@ -37,8 +25,10 @@ EndTags findEndTags(std::string_view text, std::size_t from, bool wantHeaderEnd,
     const char letter = endTagLetter(rest, at);
     if (letter == 'R' && found.eor == npos) found.eor = from + at;
     if (letter == 'H' && found.eoh == npos) found.eoh = from + at;
-    if (wantNotes && letter == 0 && found.notes == npos && tagAt(rest, at, "<NOTES:"))
+    if (wantNotes && letter == 0 && found.notes == npos && rest.size() - at >= 7 &&
+        (rest[at + 1] | 0x20) == 'n' && tagStandsAt(rest, at, "<NOTES:")) {
       found.notes = from + at;
+    }
     if (found.eor != npos && (!wantHeaderEnd || found.eoh != npos) &&
         (!wantNotes || found.notes != npos)) {
       break;
@@ -55,22 +45,6 @@ std::size_t firstFieldTag(std::string_view text) {
       return lt;
   }
   return npos;
-}
-
-// Only a '<' followed by an E or an N (in any case) can start either tag; only those are
-// compared with the tags.
-LineTags findLineTags(std::string_view line) {
-  LineTags tags;
-  for (base::TagStartScanner lt(line, 'e', 'n'); lt.next();) {
-    const std::size_t i = lt.position();
-    if (tags.eor == npos && tagAt(line, i, "<EOR>")) {
-      tags.eor = i;
-    } else if (tags.notes == npos && tagAt(line, i, "<NOTES:")) {
-      tags.notes = i;
-    }
-    if (tags.eor != npos && tags.notes != npos) break;
-  }
-  return tags;
 }
 
 std::size_t notesBytesAfterLine(std::string_view line, std::size_t notesTag) {

@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <string_view>
 
+#include "base/scan.h"
 #include "base/text.h"
 
 namespace logsieve::adif {
@@ -53,12 +54,34 @@ inline char endTagLetter(std::string_view text, std::size_t lt) {
 // an end tag on its line starts another record exactly when it holds one.
 std::size_t firstFieldTag(std::string_view text);
 
+// Whether the upper-case `tag` stands in `text` at `pos` (its '<'), letters in any case.
+inline bool tagStandsAt(std::string_view text, std::size_t pos, std::string_view tag) {
+  if (text.size() - pos < tag.size()) return false;
+  for (std::size_t k = 1; k < tag.size(); ++k) {
+    if (base::upperAscii(text[pos + k]) != tag[k]) return false;
+  }
+  return true;
+}
+
 // Both tags a reader looks for on every (trimmed) line: the first "<NOTES:" and the first "<EOR>".
+// Only a '<' followed by an E or an N (in any case) can start either; only those are compared.
 struct LineTags {
   std::size_t notes = npos;
   std::size_t eor = npos;
 };
-LineTags findLineTags(std::string_view line);
+inline LineTags findLineTags(std::string_view line) {
+  LineTags tags;
+  for (base::TagStartScanner lt(line, 'e', 'n'); lt.next();) {
+    const std::size_t i = lt.position();
+    if (tags.eor == npos && tagStandsAt(line, i, "<EOR>")) {
+      tags.eor = i;
+    } else if (tags.notes == npos && tagStandsAt(line, i, "<NOTES:")) {
+      tags.notes = i;
+    }
+    if (tags.eor != npos && tags.notes != npos) break;
+  }
+  return tags;
+}
 
 // How many bytes of the NOTES value whose tag stands at `notesTag` of the trimmed `line` lie
 // beyond the line: 0 when it ends there (or has no length). Each line break after the line

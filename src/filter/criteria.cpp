@@ -239,12 +239,6 @@ std::string_view CriteriaCache::DateText::of(const CalendarDate& date) {
   return m_text;
 }
 
-bool CriterionFlags::allTrue() const {
-  return qsoCount && call && externalData && date && band && mode && paperQsl && lotw && eqsl &&
-         country && continent && zones && operatorName && qslManager && printFlags && comment &&
-         userField;
-}
-
 CriteriaAnswer evaluateCriteria(const adif::Record& record, const CriteriaContext& context) {
   const FilterSettings& settings = context.settings;
   CriteriaAnswer answer;

@@ -37,7 +37,11 @@ struct CriterionFlags {
   bool comment = true;
   bool userField = true;
 
-  bool allTrue() const;
+  bool allTrue() const {
+    return qsoCount && call && externalData && date && band && mode && paperQsl && lotw && eqsl &&
+           country && continent && zones && operatorName && qslManager && printFlags && comment &&
+           userField;
+  }
 };
 
 // What the criteria decided besides the flags.
