@@ -9,6 +9,7 @@
 #include <string>
 
 #include "adif/record_stream.h"
+#include "base/line_count.h"
 #include "base/line_reader.h"
 #include "log_generator.h"
 
