@@ -21,9 +21,8 @@ inline constexpr std::size_t kMaxRecordLength = std::size_t{64} << 20;
 // effect at once.
 inline constexpr std::int64_t kLinesPerRead = 256;
 
-// Turns the source into records line by line. It does not parse tags to find a record: a record
-// is every line read since the last one ended, up to the line holding "<eor>" (in any case).
-// Lines before the header's end are gathered as the header.
+// Turns the source into records line by line, as record_rule.h says what a record is. Lines are
+// trimmed and joined by one blank; lines before the header's end are gathered as the header.
 class RecordReader {
  public:
   enum class Step { Line, End, Failed };
