@@ -267,7 +267,10 @@ TEST(SplitRunProgress, EndsAtTheLinesCounted) {
     ASSERT_EQ(run.run(), RunOutcome::Finished);
     EXPECT_EQ(run.secondHalfTaken, !changed);
     EXPECT_EQ(run.frontEnd.progressPosition, run.frontEnd.progressMaximum);
-    EXPECT_EQ(run.frontEnd.positionsAtMaximum, 1);
+    // Once with the last lines, and perhaps once while waiting for a second half that has read
+    // its last lines; a stale count of them stands at the maximum for every batch after.
+    EXPECT_GE(run.frontEnd.positionsAtMaximum, 1);
+    EXPECT_LE(run.frontEnd.positionsAtMaximum, 2);
     EXPECT_EQ(run.frontEnd.positionPastMaximum, -1);
   }
 }

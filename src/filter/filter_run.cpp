@@ -238,7 +238,7 @@ bool FilterRun::mergeSecondHalf(SecondHalfRun& second) {
   const auto copyPart = [&](SecondHalfRun::PartReader& part, adif::Output output,
                             std::uint64_t end) {
     constexpr std::uint64_t kSystemCopySize = std::uint64_t{256} << 10;
-    constexpr std::uint64_t kPiece = std::uint64_t{64} << 20;
+    constexpr std::uint64_t kPiece = std::uint64_t{16} << 20;
     while (end >= part.offset() + kSystemCopySize) {
       m_frontEnd.processEvents();
       if (stopConfirmed()) return false;
