@@ -15,11 +15,6 @@
 namespace logsieve {
 namespace {
 
-class SilentFrontEnd : public FrontEnd {
- public:
-  Answer showMessage(MessageKind, const std::string&) override { return Answer::Ok; }
-};
-
 const lists::ReferenceLists& referenceLists() {
   return bench::shippedLists();
 }
@@ -100,15 +95,12 @@ void BM_EvaluateEveryCriterion(benchmark::State& state) {
       if (call->size() % 2 == 0) external.insert(*call);
     }
   }
-  SilentFrontEnd frontEnd;
-  const filter::CriteriaContext context{settings, referenceLists(), inventory, external, frontEnd};
+  const filter::CriteriaContext context{settings, referenceLists(), inventory, external};
   adif::Record record;
   std::size_t i = 0;
   for (auto _ : state) {
     record.assign(records[i++ % records.size()]);
-    filter::CriterionFlags flags;
-    benchmark::DoNotOptimize(filter::evaluateCriteria(record, context, flags));
-    benchmark::DoNotOptimize(flags);
+    benchmark::DoNotOptimize(filter::evaluateCriteria(record, context));
   }
   state.SetItemsProcessed(state.iterations());
 }

@@ -8,8 +8,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "adif/line_reader.h"
 #include "adif/record_stream.h"
+#include "base/line_count.h"
+#include "base/line_reader.h"
 #include "log_generator.h"
 
 namespace {
@@ -79,7 +80,7 @@ BENCHMARK(BM_StreamFieldPerLine)->Unit(benchmark::kMillisecond);
 
 void BM_CountLines(benchmark::State& state) {
   const LogFile log(bench::Layout::FieldPerLine);
-  for (auto _ : state) benchmark::DoNotOptimize(adif::countLines(log.path()).lines);
+  for (auto _ : state) benchmark::DoNotOptimize(base::countLines(log.path()).lines);
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * log.bytes()));
 }
 BENCHMARK(BM_CountLines)->Unit(benchmark::kMillisecond);
@@ -87,7 +88,7 @@ BENCHMARK(BM_CountLines)->Unit(benchmark::kMillisecond);
 void BM_ReadLines(benchmark::State& state) {
   const LogFile log(bench::Layout::FieldPerLine);
   for (auto _ : state) {
-    adif::LineReader reader;
+    base::LineReader reader;
     reader.open(log.path());
     std::string_view line;
     std::size_t lines = 0;

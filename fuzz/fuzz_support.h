@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "filter/front_end.h"
+#include "base/front_end.h"
 #include "lists/reference_lists.h"
 
 namespace logsieve::fuzz {

@@ -57,15 +57,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   options.allDigitalAsOne = (choice & 2) != 0;
   stats::StatisticsTables statistics(options, lists, '.');
   statistics.resetStatistics();
-  fuzz::SilentFrontEnd frontEnd;
   const adif::SourceInventory inventory;
-  const filter::CriteriaContext context{settings, lists, inventory, values, frontEnd};
+  const filter::CriteriaContext context{settings, lists, inventory, values};
   for (const char* text :
        {" <CALL:4>DL1A <BAND:3>20M <MODE:3>FT8 <QSO_DATE:8>20230105 <DXCC:3>230 <EOR>",
         " <CALL:4>K1XX <FREQ:6>14.074 <MODE:4>RTTY <QSL_SENT:1>Y <EOR>"}) {
     const adif::Record record{std::string(text)};
-    filter::CriterionFlags flags;
-    filter::evaluateCriteria(record, context, flags);
+    filter::evaluateCriteria(record, context);
     statistics.countFilteredRecord(record);
   }
   statistics.finishStatistics(2);

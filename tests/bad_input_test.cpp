@@ -18,7 +18,9 @@
 
 #include "adif/record_stream.h"
 #include "cli/cli.h"
-#include "support/test_support.h"
+#include "support/cli_run.h"
+#include "support/shipped_lists.h"
+#include "support/test_files.h"
 
 namespace logsieve {
 namespace {
@@ -473,8 +475,8 @@ INSTANTIATE_TEST_SUITE_P(
         LimitCase{"WithinTheLimits", "<EOH>\r\n" + lines(20, "<CALL:4>DL1A <EOR>"), "", ""},
         LimitCase{
             "LineTooLong",
-            "<EOH>\r\n<CALL:4>DL1A <EOR>\r\n<COMMENT:70>" + std::string(70, 'x') + "<EOR>\r\n",
-            "line 3 is longer than 64 bytes", ""},
+            "<EOH>\r\n<CALL:4>DL1A <EOR>\r\n<COMMENT:70>" + std::string(70, 'x') + "<EOR>\r\n", "",
+            "line 3 is longer than 64 bytes"},
         LimitCase{
             "NotesLengthFarBeyondItsText",
             "<EOH>\r\n<CALL:4>DL1A <EOR>\r\n<CALL:4>K1XX <NOTES:99999999>a\r\n" +

@@ -10,7 +10,7 @@
 #include <chrono>
 #include <thread>
 
-#include "support/test_support.h"
+#include "support/test_files.h"
 
 namespace logsieve {
 namespace {

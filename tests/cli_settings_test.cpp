@@ -6,7 +6,9 @@
 
 #include "cli/cli.h"
 #include "cli/profile.h"
-#include "support/test_support.h"
+#include "support/test_files.h"
+#include "support/shipped_lists.h"
+#include "support/cli_run.h"
 
 namespace logsieve::cli {
 namespace {

@@ -5,7 +5,9 @@
 #include <sstream>
 
 #include "cli/cli.h"
-#include "support/test_support.h"
+#include "support/cli_run.h"
+#include "support/shipped_lists.h"
+#include "support/test_files.h"
 
 namespace logsieve::cli {
 namespace {

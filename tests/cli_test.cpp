@@ -7,7 +7,9 @@
 
 #include <sstream>
 
-#include "support/test_support.h"
+#include "support/test_files.h"
+#include "support/shipped_lists.h"
+#include "support/cli_run.h"
 
 namespace logsieve::cli {
 namespace {
@@ -30,7 +32,7 @@ TEST(Cli, FiltersASourceAndPrintsTheFinalMessage) {
                         "Filtered records are saved in file:\n" + dir.file("log_filtered.adi") +
                             "\n\nOther records are saved in file:\n" + dir.file("log_unfiltered.adi") + "\n");
   EXPECT_EQ(result.err, "");
-  const std::string filtered = testing::maskTimestamps(testing::readFile(dir.file("log_filtered.adi")));
+  const std::string filtered = testing::readFile(dir.file("log_filtered.adi"));
   EXPECT_NE(filtered.find("<EOH>\r\n <CALL:4>DL1A <BAND:3>20M <MODE:2>CW <EOR>\r\n"
                           " <CALL:4>K1XX <BAND:3>40M <MODE:3>SSB <NOTES:10>two\r\nlines <EOR>\r\n\r\n"),
             std::string::npos);

@@ -7,7 +7,10 @@
 
 #include "adif/source_analysis.h"
 #include "filter/filter_run.h"
-#include "support/test_support.h"
+#include "support/run_fixture.h"
+#include "support/scripted_front_end.h"
+#include "support/shipped_lists.h"
+#include "support/test_files.h"
 
 namespace logsieve::filter {
 namespace {

@@ -8,12 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "support/test_support.h"
+#include "support/shipped_lists.h"
+#include "support/test_files.h"
 
 namespace logsieve::filter {
 namespace {
-
-using testing::ScriptedFrontEnd;
 
 constexpr const char* kHfOnly = "\nConversion from FREQ to BAND is make for HF bands only.";
 
@@ -21,18 +20,15 @@ class CriteriaTest : public ::testing::Test {
  protected:
   CriteriaTest() { settings.resizeSelections(lists); }
 
-  struct Result {
-    CriteriaVerdict verdict;
-    CriterionFlags flags;
-  };
+  using Result = CriteriaAnswer;
 
+  // The answer; its problems are kept in `problems` too.
   Result evaluate(const std::string& text, bool untilFailed = false) {
     const adif::Record record(text);
-    CriterionFlags flags;
-    const CriteriaContext context{settings, lists,  inventory,  externalValues,
-                                  frontEnd, &cache, untilFailed};
-    const CriteriaVerdict verdict = evaluateCriteria(record, context, flags);
-    return {verdict, flags};
+    const CriteriaContext context{settings, lists, inventory, externalValues, &cache, untilFailed};
+    Result answer = evaluateCriteria(record, context);
+    problems = answer.problems;
+    return answer;
   }
 
   void selectBand(const char* name) {
@@ -56,8 +52,8 @@ class CriteriaTest : public ::testing::Test {
   FilterSettings settings;
   adif::SourceInventory inventory;
   lists::NameSet externalValues;
-  ScriptedFrontEnd frontEnd;
-  CriteriaCache cache{lists};  // as a run holds it, across the records it tests
+  std::vector<DataProblem> problems;  // of the last evaluation
+  CriteriaCache cache{lists};         // as a run holds it, across the records it tests
 };
 
 TEST_F(CriteriaTest, DateRangeChangedBetweenRecordsAppliesFromTheNextRecord) {
@@ -95,7 +91,7 @@ TEST_F(CriteriaTest, CallMatchesTheWholeValueAndIgnoresLongerTags) {
     EXPECT_EQ(result.flags.call, c.passes);
     EXPECT_TRUE(result.flags.qsoCount);
   }
-  EXPECT_TRUE(frontEnd.messages.empty());
+  EXPECT_TRUE(problems.empty());
 }
 
 TEST_F(CriteriaTest, QsoCountKeepsCallsMetExactlyThatOften) {
@@ -169,22 +165,21 @@ TEST_F(CriteriaTest, BandComesFromBandOrElseFromFrequency) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    frontEnd.messages.clear();
     const std::string record = std::string(" <CALL:4>K1XX ") + c.fields + " <EOR>";
     const Result result = evaluate(record);
     EXPECT_EQ(result.verdict, CriteriaVerdict::Tested);
     EXPECT_EQ(result.flags.band, c.passes);
     if (c.message == None) {
-      EXPECT_TRUE(frontEnd.messages.empty());
+      EXPECT_TRUE(problems.empty());
       continue;
     }
-    ASSERT_EQ(frontEnd.messages.size(), 1u);
-    EXPECT_EQ(frontEnd.messages[0].kind, MessageKind::DataError);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_FALSE(problems[0].offersCancel);
     const std::string head =
         c.message == InvalidBand
             ? "There is no valid BAND information in record (no this BAND in ADIFBAND.TXT file):\n"
             : "There is no valid FREQ information in record:\n";
-    EXPECT_EQ(frontEnd.messages[0].text, head + record + kHfOnly);
+    EXPECT_EQ(problems[0].text, head + record + kHfOnly);
   }
 }
 
@@ -205,13 +200,12 @@ TEST_F(CriteriaTest, ModeMustBeListedAndSelected) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    frontEnd.messages.clear();
     const Result result = evaluate(c.record);
     EXPECT_EQ(result.verdict, CriteriaVerdict::Tested);
     EXPECT_EQ(result.flags.mode, c.passes);
-    ASSERT_EQ(frontEnd.messages.size(), c.message ? 1u : 0u);
+    ASSERT_EQ(problems.size(), c.message ? 1u : 0u);
     if (c.message) {
-      EXPECT_EQ(frontEnd.messages[0].text,
+      EXPECT_EQ(problems[0].text,
                 std::string("There is no valid MODE information in record (no this MODE in "
                             "ADIFMODE.TXT file):\n") +
                     c.record + kHfOnly);
@@ -227,7 +221,7 @@ TEST_F(CriteriaTest, InvalidBandOrModeFailsSilentlyWhenErrorsAreNotShown) {
   EXPECT_EQ(result.verdict, CriteriaVerdict::Tested);
   EXPECT_FALSE(result.flags.band);
   EXPECT_FALSE(result.flags.mode);
-  EXPECT_TRUE(frontEnd.messages.empty());
+  EXPECT_TRUE(problems.empty());
 }
 
 TEST_F(CriteriaTest, CountryComparesTheDxccNumberAsText) {
@@ -255,7 +249,7 @@ TEST_F(CriteriaTest, CountryComparesTheDxccNumberAsText) {
     EXPECT_EQ(result.verdict, CriteriaVerdict::Tested);
     EXPECT_EQ(result.flags.country, c.passes);
   }
-  EXPECT_TRUE(frontEnd.messages.empty());
+  EXPECT_TRUE(problems.empty());
 }
 
 // --- missing information and the CALL-missing error -----------------------------------------
@@ -282,7 +276,7 @@ const MissingCase kMissing[] = {
 
 // A run stops testing a record at its first failed criterion when messages are off. It must
 // come to the same outcome (a paper QSL failed may still pass joined with LoTW by OR), and with
-// messages on it must still test everything, so that every message is shown.
+// messages on it must still test everything, so that every problem is told.
 TEST_F(CriteriaTest, StoppingAtTheFirstFailureKeepsTheOutcomeAndTheMessages) {
   settings.useDateFilter = true;
   settings.dateFrom = {2020, 1, 1};
@@ -310,21 +304,17 @@ TEST_F(CriteriaTest, StoppingAtTheFirstFailureKeepsTheOutcomeAndTheMessages) {
     settings.displayErrors = messagesOff;
     for (const char* record : records) {
       SCOPED_TRACE(std::string(messagesOff ? "messages off: " : "messages on: ") + record);
-      frontEnd.messages.clear();
-      frontEnd.answers = {Answer::Ok};
       const Result whole = evaluate(record);
-      const auto shown = frontEnd.messages.size();
-      frontEnd.messages.clear();
-      frontEnd.answers = {Answer::Ok};
+      const auto shown = problems.size();
       const Result skipping = evaluate(record, true);
       EXPECT_EQ(skipping.verdict, whole.verdict);
       EXPECT_EQ(skipping.flags.allTrue(), whole.flags.allTrue());
-      EXPECT_EQ(frontEnd.messages.size(), shown);
+      EXPECT_EQ(problems.size(), shown);
     }
   }
 }
 
-TEST_F(CriteriaTest, MissingInformationAsksOkOrCancelWhenErrorsAreShown) {
+TEST_F(CriteriaTest, MissingInformationOffersOkOrCancelWhenErrorsAreShown) {
   settings.displayErrors = false;
   for (const MissingCase& c : kMissing) {
     SCOPED_TRACE(c.name);
@@ -334,18 +324,12 @@ TEST_F(CriteriaTest, MissingInformationAsksOkOrCancelWhenErrorsAreShown) {
     settings.*c.use = true;
     chooseCountry("91");
 
-    frontEnd.messages.clear();
-    frontEnd.answers = {Answer::Ok};
     Result result = evaluate(c.record);
     EXPECT_EQ(result.verdict, CriteriaVerdict::Tested);
     EXPECT_TRUE(result.flags.*c.flag);
-    ASSERT_EQ(frontEnd.messages.size(), 1u);
-    EXPECT_EQ(frontEnd.messages[0].kind, MessageKind::DataErrorOkCancel);
-    EXPECT_EQ(frontEnd.messages[0].text, c.text);
-
-    frontEnd.answers = {Answer::Cancel};
-    result = evaluate(c.record);
-    EXPECT_EQ(result.verdict, CriteriaVerdict::EndRun);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_TRUE(problems[0].offersCancel);
+    EXPECT_EQ(problems[0].text, c.text);
   }
 }
 
@@ -365,7 +349,7 @@ TEST_F(CriteriaTest, MissingInformationRoutesAtOnceWithoutMessageWhenErrorsAreHi
     EXPECT_TRUE(result.flags.comment);
     EXPECT_TRUE(result.flags.continent);
   }
-  EXPECT_TRUE(frontEnd.messages.empty());
+  EXPECT_TRUE(problems.empty());
 }
 
 TEST_F(CriteriaTest, MissingCallEndsTheRunWhateverDisplayErrorsSays) {
@@ -385,12 +369,11 @@ TEST_F(CriteriaTest, MissingCallEndsTheRunWhateverDisplayErrorsSays) {
     settings.useQsoNumbersFilter = c.useQsoCount;
     settings.displayErrors = c.displayErrors;
     settings.useModeFilter = true;  // not reached
-    frontEnd.messages.clear();
     const Result result = evaluate(" <Station_Callsign:5>dl1ab <band:3>20m <eor>");
     EXPECT_EQ(result.verdict, CriteriaVerdict::EndRun);
-    ASSERT_EQ(frontEnd.messages.size(), 1u);
-    EXPECT_EQ(frontEnd.messages[0].kind, MessageKind::DataError);
-    EXPECT_EQ(frontEnd.messages[0].text,
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_FALSE(problems[0].offersCancel);
+    EXPECT_EQ(problems[0].text,
               "There is no CALL field in record:\n <Station_Callsign:5>dl1ab <band:3>20m <eor>");
   }
 }
@@ -402,7 +385,7 @@ TEST_F(CriteriaTest, RecordWithoutCallIsFineWhileNeitherCallFilterIsOn) {
   const Result result = evaluate(" <QSO_DATE:8>20090105 <EOR>");
   EXPECT_EQ(result.verdict, CriteriaVerdict::Tested);
   EXPECT_TRUE(result.flags.allTrue());
-  EXPECT_TRUE(frontEnd.messages.empty());
+  EXPECT_TRUE(problems.empty());
 }
 
 // --- confirmations --------------------------------------------------------------------------
@@ -725,7 +708,7 @@ TEST(ExternalValuesTest, LinesAreUpperCasedUntrimmedAndEmptyOnesSkipped) {
   const std::string path = dir.write("calls.txt", "dl1ab\r\nK1XX \n\n\r\n   \rg4abc");
   lists::NameSet values;
   values.insert("STALE");
-  ASSERT_EQ(loadExternalValues(path, values), std::nullopt);
+  ASSERT_EQ(loadExternalValues(path, values).error, std::nullopt);
   EXPECT_TRUE(values.contains("DL1AB"));
   EXPECT_TRUE(values.contains("G4ABC"));
   EXPECT_TRUE(values.contains("K1XX "));
@@ -739,9 +722,9 @@ TEST(ExternalValuesTest, UnreadableFileNamesTheFileAndTheProblem) {
   const testing::TempDir dir;
   lists::NameSet values;
   values.insert("STALE");
-  EXPECT_EQ(loadExternalValues(dir.file("missing.txt"), values),
+  EXPECT_EQ(loadExternalValues(dir.file("missing.txt"), values).error,
             "Cannot read " + dir.file("missing.txt") + ": No such file or directory");
-  EXPECT_EQ(loadExternalValues(dir.path(), values),
+  EXPECT_EQ(loadExternalValues(dir.path(), values).error,
             "Cannot read " + dir.path() + ": Is a directory");
   EXPECT_EQ(values.size(), 0u);
 }

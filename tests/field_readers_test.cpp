@@ -5,7 +5,8 @@
 
 #include <string>
 
-#include "adif/text.h"
+#include "base/scan.h"
+#include "base/text.h"
 
 namespace logsieve::adif {
 namespace {
@@ -118,9 +119,9 @@ TEST(Text, UpperCasingChangesOnlyAsciiLetters) {
     for (char& c : expected) {
       if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
     }
-    EXPECT_EQ(toUpper(text), expected) << "length " << length;
+    EXPECT_EQ(base::toUpper(text), expected) << "length " << length;
   }
-  EXPECT_EQ(toUpper(all.substr(90, 40)),
+  EXPECT_EQ(base::toUpper(all.substr(90, 40)),
             all.substr(90, 7) + "ABCDEFGHIJKLMNOPQRSTUVWXYZ" + all.substr(123, 7));
 }
 
@@ -138,7 +139,7 @@ TEST(Text, TagStartsAreFoundAtEveryLengthAndPlace) {
         if (text[i] == '<' && (next == 'e' || next == 'n')) expected.push_back(i);
       }
       std::vector<std::size_t> found;
-      for (TagStartScanner scanner(text, 'e', 'n'); scanner.next();)
+      for (base::TagStartScanner scanner(text, 'e', 'n'); scanner.next();)
         found.push_back(scanner.position());
       EXPECT_EQ(found, expected) << "length " << length << ", shift " << shift;
     }

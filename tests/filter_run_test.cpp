@@ -6,7 +6,10 @@
 #include <unistd.h>
 
 #include "adif/source_analysis.h"
-#include "support/test_support.h"
+#include "support/run_fixture.h"
+#include "support/scripted_front_end.h"
+#include "support/shipped_lists.h"
+#include "support/test_files.h"
 
 namespace logsieve::filter {
 namespace {
@@ -148,6 +151,54 @@ TEST(FilterRun, StopAnsweredYesKeepsWhatWasWrittenWithoutFinalMessage) {
   EXPECT_EQ(filtered.find("G3AB"), std::string::npos);
   EXPECT_FALSE(f.frontEnd.running);
   EXPECT_FALSE(f.frontEnd.progressVisible);
+}
+
+// Every long phase of a run lets events run every few milliseconds and honours a confirmed
+// stop there: a stop set at the first events of the phase ends the run in it.
+TEST(FilterRun, StopIsHonouredInEveryLongPhase) {
+  // Lets events run every 8 MiB while counting: a log a little larger counts as long.
+  std::string longLog = "<EOH>\r\n";
+  while (longLog.size() < (std::size_t{9} << 20)) longLog += "<CALL:4>DL1A <BAND:3>20M <EOR>\r\n";
+  std::string values;
+  for (int n = 0; n < 5000; ++n) values += "K" + std::to_string(n) + "\r\n";
+
+  enum Phase { Counting, ExternalValues, Reading, Exporting };
+  const struct {
+    const char* name;
+    Phase phase;
+  } cases[] = {
+      {"the line count", Counting},
+      {"loading the external values", ExternalValues},
+      {"reading the source", Reading},
+      {"the table exports", Exporting},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    RunFixture f(c.phase == Counting ? longLog : kLog);
+    f.splitOptions.threads = 1;
+    if (c.phase == ExternalValues) {
+      f.settings.useFileDataFilter = true;
+      f.settings.fileField = "CALL";
+      f.settings.fileWithData = f.dir.write("values.txt", values);
+    }
+    f.settings.saveAsText = c.phase == Exporting;
+    // The run shows its progress bar while reading, hides it, and the exports show it again.
+    f.frontEnd.onEvents = [&](int) {
+      const int shown = f.frontEnd.progressShown;
+      const bool inPhase = c.phase == Counting || c.phase == ExternalValues ? shown == 0
+                           : c.phase == Reading                             ? shown == 1
+                                                                            : shown == 2;
+      if (inPhase) f.stop = true;
+    };
+    f.frontEnd.answers = {Answer::Yes};
+    EXPECT_EQ(f.run(), RunOutcome::Stopped);
+    ASSERT_EQ(f.frontEnd.messages.size(), 1u);
+    EXPECT_EQ(f.frontEnd.messages[0].kind, MessageKind::Confirmation);
+    EXPECT_EQ(testing::pathExists(f.dir.file("log_filtered.adi")),
+              c.phase == Reading || c.phase == Exporting);
+    if (c.phase == Exporting) EXPECT_EQ(f.filtered().find("JA1X"), std::string::npos);
+    EXPECT_FALSE(f.frontEnd.running);
+  }
 }
 
 TEST(FilterRun, AnOutputThatCannotBeCreatedEndsTheRunBeforeReading) {

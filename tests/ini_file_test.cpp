@@ -13,7 +13,7 @@
 
 #include "settings/atomic_file.h"
 #include "settings/date_format.h"
-#include "support/test_support.h"
+#include "support/test_files.h"
 
 namespace logsieve::settings {
 namespace {

@@ -1,14 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "adif/line_reader.h"
+#include "base/line_reader.h"
+#include "base/line_count.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <random>
 
-#include "support/test_support.h"
+#include "base/files.h"
+#include "support/test_files.h"
 
-namespace logsieve::adif {
+namespace logsieve::base {
 namespace {
 
 using testing::TempDir;
@@ -98,8 +100,10 @@ TEST(LineReader, CountingALargeFileInTwoHalvesAgreesWithReading) {
     const char* label;
     std::function<void(std::string&)> change;
   };
-  const std::size_t size = 40 * kMiB;
-  const std::string longLine(2 * kMiB, 'x');
+  // A few MiB count as large here; the limit is the smallest that counts without the reader.
+  const std::size_t size = 2 * kMiB;
+  const std::size_t limit = kReadBufferSize;
+  const std::string longLine(2 * limit, 'x');
   const Case cases[] = {
       {"plain", [](std::string&) {}},
       {"CR LF pairs around the middle",
@@ -132,11 +136,13 @@ TEST(LineReader, CountingALargeFileInTwoHalvesAgreesWithReading) {
     std::string text = base;
     c.change(text);
     const std::string path = dir.write("large.txt", text);
-    const ReadResult read = readAll(path, kMiB);
-    const LineCount count = countLines(path, kMiB);
-    EXPECT_EQ(count.error.value_or(""), read.error) << c.label;
-    if (read.error.empty()) {
-      EXPECT_EQ(count.lines, static_cast<std::int64_t>(read.lines.size())) << c.label;
+    const ReadResult read = readAll(path, limit);
+    for (const ScanWidth width : {ScanWidth::Narrow, widestScan()}) {
+      const LineCount count = countLines(path, limit, {64 << 10, 2, width});
+      EXPECT_EQ(count.error.value_or(""), read.error) << c.label;
+      if (read.error.empty()) {
+        EXPECT_EQ(count.lines, static_cast<std::int64_t>(read.lines.size())) << c.label;
+      }
     }
   }
 }
@@ -155,4 +161,4 @@ TEST(LineReader, ReportsTheSystemReasonWhenTheFileCannotBeOpened) {
 }
 
 }  // namespace
-}  // namespace logsieve::adif
+}  // namespace logsieve::base

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "lists/reference_lists.h"
-#include "support/test_support.h"
+#include "support/shipped_lists.h"
 
 namespace logsieve::lists {
 namespace {

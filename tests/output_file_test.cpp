@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "adif/output_file.h"
+#include "base/output_file.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "support/test_support.h"
+#include "support/test_files.h"
 
-namespace logsieve::adif {
+namespace logsieve::base {
 namespace {
 
 // A large output goes through the buffers written in the background: every byte must arrive,
@@ -35,4 +35,4 @@ TEST(OutputFile, LargeOutputArrivesWholeAndInOrder) {
 }
 
 }  // namespace
-}  // namespace logsieve::adif
+}  // namespace logsieve::base

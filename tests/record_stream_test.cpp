@@ -5,7 +5,9 @@
 
 #include <random>
 
-#include "support/test_support.h"
+#include "base/line_count.h"
+#include "support/pinned_clock.h"
+#include "support/test_files.h"
 
 namespace logsieve::adif {
 namespace {
@@ -25,6 +27,7 @@ StreamResult streamAll(const std::string& source, std::int64_t maxLines = 0,
   TempDir dir;
   const std::string path = dir.write("log.adi", source);
   RecordStream stream;
+  stream.setClock(testing::pinnedTime);
   const auto paths = outputPaths(path);
   EXPECT_FALSE(stream.open(path, *paths).has_value());
   StreamResult result;
@@ -44,8 +47,8 @@ StreamResult streamAll(const std::string& source, std::int64_t maxLines = 0,
     }
   }
   EXPECT_TRUE(stream.close());
-  result.filtered = testing::maskTimestamps(testing::readFile(paths->filtered));
-  result.unfiltered = testing::maskTimestamps(testing::readFile(paths->unfiltered));
+  result.filtered = testing::readFile(paths->filtered);
+  result.unfiltered = testing::readFile(paths->unfiltered);
   return result;
 }
 
@@ -53,10 +56,10 @@ const std::string kStamp = "  by LOGSIEVE v." + recordVersionText() + kAuthorNot
 
 TEST(RecordStream, CopiesTheHeaderWithOneCommentLineAndOneEndTag) {
   const auto result = streamAll("My log\r\n<PROGRAMID:4>Test\r\n<eoh>\r\n<CALL:4>DL1A <EOR>\r\n");
-  EXPECT_EQ(result.filtered, "My log\r\n<PROGRAMID:4>Test\r\nFiltered  TIMESTAMP" + kStamp +
-                                 "\r\n<EOH>\r\n <CALL:4>DL1A <EOR>\r\n");
-  EXPECT_EQ(result.unfiltered,
-            "My log\r\n<PROGRAMID:4>Test\r\nUnfiltered  TIMESTAMP" + kStamp + "\r\n<EOH>\r\n");
+  EXPECT_EQ(result.filtered, "My log\r\n<PROGRAMID:4>Test\r\nFiltered  2009-03-05  9:07:04" +
+                                 kStamp + "\r\n<EOH>\r\n <CALL:4>DL1A <EOR>\r\n");
+  EXPECT_EQ(result.unfiltered, "My log\r\n<PROGRAMID:4>Test\r\nUnfiltered  2009-03-05  9:07:04" +
+                                   kStamp + "\r\n<EOH>\r\n");
 }
 
 TEST(RecordStream, FieldsAfterTheHeaderEndGoIntoTheHeader) {
@@ -64,8 +67,9 @@ TEST(RecordStream, FieldsAfterTheHeaderEndGoIntoTheHeader) {
       streamAll("<PROGRAMID:4>Test <EOH> <CALL:4>DL1A <EOR>\r\n<CALL:4>K1XX <EOR>\r\n");
   ASSERT_EQ(result.records.size(), 1u);
   EXPECT_EQ(result.records[0], " <CALL:4>K1XX <EOR>");
-  EXPECT_EQ(result.unfiltered, "<PROGRAMID:4>Test  <CALL:4>DL1A <EOR>\r\nUnfiltered  TIMESTAMP" +
-                                   kStamp + "\r\n<EOH>\r\n");
+  EXPECT_EQ(result.unfiltered,
+            "<PROGRAMID:4>Test  <CALL:4>DL1A <EOR>\r\nUnfiltered  2009-03-05  9:07:04" + kStamp +
+                "\r\n<EOH>\r\n");
 }
 
 TEST(RecordStream, WithoutHeaderEndRecordsAreStillFoundAndNoHeaderIsWritten) {
@@ -170,7 +174,7 @@ TEST(RecordStream, CountsLinesOfEveryEnding) {
                                                                               {"a\rb\nc\r\n", 3},
                                                                               {"\n\n", 2},
                                                                               {"a\x1a\nb", 1}}) {
-    const auto count = countLines(dir.write("count.adi", source));
+    const auto count = base::countLines(dir.write("count.adi", source));
     EXPECT_FALSE(count.error.has_value());
     EXPECT_EQ(count.lines, lines) << ::testing::PrintToString(source);
   }

@@ -8,7 +8,8 @@
 
 #include "lists/list_files.h"
 #include "lists/name_set.h"
-#include "support/test_support.h"
+#include "support/shipped_lists.h"
+#include "support/test_files.h"
 
 namespace logsieve::lists {
 namespace {

@@ -8,7 +8,8 @@
 #include <functional>
 
 #include "settings/settings_path.h"
-#include "support/test_support.h"
+#include "support/shipped_lists.h"
+#include "support/test_files.h"
 
 namespace logsieve::settings {
 namespace {

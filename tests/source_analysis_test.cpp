@@ -12,8 +12,9 @@
 #include <vector>
 
 #include "adif/inventory_gatherer.h"
-#include "adif/line_reader.h"
-#include "support/test_support.h"
+#include "base/line_reader.h"
+#include "support/scripted_front_end.h"
+#include "support/test_files.h"
 
 namespace logsieve::adif {
 namespace {
@@ -31,15 +32,19 @@ struct Analysis {
   SourceInventory inventory;
   AnalysisFrontEnd frontEnd;
   StopFlag stop{false};
+  base::SplitOptions options;
   int restoreCalls = 0;
   std::vector<std::string> namesAtRestore;
 
   AnalysisOutcome run(const std::string& bytes) { return runPath(dir.write("log.adi", bytes)); }
   AnalysisOutcome runPath(const std::string& path) {
-    return analyseSourceFile(path, inventory, frontEnd, stop, [this](const SourceInventory& found) {
-      ++restoreCalls;
-      namesAtRestore = found.fieldNames;
-    });
+    return analyseSourceFile(
+        path, inventory, frontEnd, stop,
+        [this](const SourceInventory& found) {
+          ++restoreCalls;
+          namesAtRestore = found.fieldNames;
+        },
+        options);
   }
   // The call lists that hold `call`, by number.
   std::vector<int> listsHolding(const std::string& call) const {
@@ -111,6 +116,26 @@ TEST(SourceAnalysis, RecordBoundariesOnOneLine) {
        "<EOH>\n<CALL:4>K1XX\n<MODE:2>CW <EOR>\n<CALL:4>K1XX <EOR>\n",
        {"CALL", "MODE"},
        {{"K1XX", 2}}},
+      // As the run reads records: a NOTES value longer than its line takes the lines after it,
+      // end tags in them included (each line break standing as "@@"), and its record ends with
+      // them.
+      {"a NOTES value over lines holding end tags is one record",
+       "<EOH>\r\n<CALL:4>K1XX <NOTES:26>one <EOR>\r\n<CALL:4>DL1A <EOR>\r\n<CALL:4>G3AB <EOR>\r\n",
+       {"CALL", "EOR>@@<CALL", "NOTES"},
+       {{"K1XX", 1}, {"DL1A", 0}, {"G3AB", 1}}},
+      {"the same on a line of known names",
+       "<EOH>\r\n<CALL:4>W1AW <NOTES:2>ok <EOR>\r\n"
+       "<call:4>K1XX <notes:26>one <EOR>\r\n<CALL:4>DL1A <EOR>\r\n<CALL:4>G3AB <EOR>\r\n",
+       {"CALL", "EOR>@@<CALL", "NOTES"},
+       {{"W1AW", 1}, {"K1XX", 1}, {"DL1A", 0}, {"G3AB", 1}}},
+      {"a NOTES value inside a record of several lines",
+       "<EOH>\n<CALL:4>K1XX\n<NOTES:12>a\n<EOR> b\n<MODE:2>CW <EOR>\n<CALL:4>DL1A <EOR>\n",
+       {"CALL", "MODE", "NOTES"},
+       {{"K1XX", 1}, {"DL1A", 1}}},
+      {"a NOTES value that ends on its line",
+       "<EOH>\r\n<CALL:4>K1XX <NOTES:3>one <EOR>\r\n<CALL:4>DL1A <EOR>\r\n",
+       {"CALL", "NOTES"},
+       {{"K1XX", 1}, {"DL1A", 1}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -237,11 +262,19 @@ TEST(SourceAnalysis, CallIsReadByItsDeclaredLength) {
 // Large files are read in two parts at once; what is found must not depend on where the
 // second part begins. Calls met at both ends, names met at one of them, a line ending split
 // from its line by a part boundary (CR LF, CR and LF lines mixed) and letter case all count.
+// Files of a few hundred KiB count as large here.
+struct SplitAnalysis : Analysis {
+  SplitAnalysis() {
+    options.splitSize = 64 << 10;
+    options.threads = 2;
+  }
+};
+
 std::string largeLog(const std::string& firstHalfExtra) {
   const std::string filler = "<call:6>G4FILL <QSO_DATE:8>20200101 <BAND:3>20M <MODE:2>CW <EOR>";
   const std::string endings[] = {"\r\n", "\n", "\r"};
   std::string log = "<ADIF_VER:5>3.1.4\r\n<EOH>\r\n";
-  const std::size_t size = std::size_t{48} << 20;
+  const std::size_t size = std::size_t{400} << 10;
   for (int n = 0; n < 6; ++n) log += "<CALL:6>DL1ABC <EOR>\r\n<CALL:6>dl2xyz <eor>\r\n";
   log += "<FIRST_ONLY:1>x <EOR>\r\n" + firstHalfExtra;
   for (std::size_t n = 0; log.size() < size; ++n) log += filler + endings[n % 3];
@@ -251,7 +284,7 @@ std::string largeLog(const std::string& firstHalfExtra) {
 }
 
 TEST(SourceAnalysis, LargeFileFindsTheSameAsItsPartsTogether) {
-  Analysis a;
+  SplitAnalysis a;
   ASSERT_EQ(a.run(largeLog("")), AnalysisOutcome::Finished);
   EXPECT_EQ(a.inventory.fieldNames,
             (Names{"BAND", "CALL", "FIRST_ONLY", "MODE", "QSO_DATE", "SECOND_ONLY"}));
@@ -302,7 +335,7 @@ TEST(SourceAnalysis, LinesTakenManyAtOnceFindWhatLinesOneByOneFind) {
 
     SourceInventory expected;
     InventoryGatherer gatherer(expected);
-    LineReader reader;
+    base::LineReader reader;
     ASSERT_FALSE(reader.open(a.dir.file("log.adi")).has_value());
     for (std::string_view line; reader.next(line);) gatherer.addLine(line);
     gatherer.sortNames();
@@ -316,7 +349,7 @@ TEST(SourceAnalysis, LinesTakenManyAtOnceFindWhatLinesOneByOneFind) {
 }
 
 TEST(SourceAnalysis, EndOfTextCharacterNearTheStartOfALargeFileEndsIt) {
-  Analysis a;
+  SplitAnalysis a;
   ASSERT_EQ(a.run(largeLog("<CALL:6>DL2XYZ <EOR>\x1a")), AnalysisOutcome::Finished);
   EXPECT_EQ(a.inventory.fieldNames, (Names{"CALL", "FIRST_ONLY"}));
   EXPECT_EQ(a.listsHolding("DL1ABC"), std::vector<int>{6});
@@ -324,7 +357,7 @@ TEST(SourceAnalysis, EndOfTextCharacterNearTheStartOfALargeFileEndsIt) {
 }
 
 TEST(SourceAnalysis, StoppingALargeFileStopsBothParts) {
-  Analysis a;
+  SplitAnalysis a;
   a.frontEnd.onEvents = [&a](int call) {
     if (call == 100) a.stop = true;
   };

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "stats/statistics_text.h"
-#include "support/test_support.h"
+#include "support/shipped_lists.h"
 
 namespace logsieve::stats {
 namespace {

@@ -9,7 +9,9 @@
 
 #include "adif/source_inventory.h"
 #include "filter/filter_run.h"
-#include "support/test_support.h"
+#include "support/run_fixture.h"
+#include "support/scripted_front_end.h"
+#include "support/test_files.h"
 
 namespace logsieve::filter {
 namespace {
@@ -47,7 +49,8 @@ struct ExportFixture {
   }
   bool exportFrom(const std::string& filtered) {
     dir.write("log_filtered.adi", filtered);
-    return writeTableExports(filteredPath, settings, frontEnd);
+    return writeTableExports(filteredPath, settings, frontEnd, [] { return true; }) ==
+           ExportOutcome::Written;
   }
   std::vector<std::string> text() const {
     return linesOf(testing::readFile(dir.file("log_filtered.txt")));
@@ -142,8 +145,10 @@ TEST(TableExports, FailuresEndTheRunWithAMessage) {
       path = f.dir.file("log_filtered.txt");
       ASSERT_EQ(::mkdir(path.c_str(), 0700), 0);
     }
-    const bool done = c.filtered.empty() ? writeTableExports(f.filteredPath, f.settings, f.frontEnd)
-                                         : f.exportFrom(c.filtered);
+    const bool done = c.filtered.empty()
+                          ? writeTableExports(f.filteredPath, f.settings, f.frontEnd,
+                                              [] { return true; }) == ExportOutcome::Written
+                          : f.exportFrom(c.filtered);
     EXPECT_FALSE(done);
     std::string message = c.message;
     if (const auto at = message.find("PATH"); at != std::string::npos) message.replace(at, 4, path);

@@ -2,9 +2,10 @@
 #include "adif/field_readers.h"
 
 #include <cstring>
-#include <limits>
 
-#include "adif/text.h"
+#include "base/numbers.h"
+#include "base/scan.h"
+#include "base/text.h"
 
 namespace logsieve::adif {
 namespace {
@@ -16,20 +17,8 @@ constexpr auto npos = std::string_view::npos;
 std::string_view afterFirstGreater(std::string_view text) {
   // Usually a few bytes away ("8>" after "<QSO_DATE:"): no call to memchr.
   const char* const end = text.data() + text.size();
-  const char* const gt = findNear(text.data(), end, '>');
+  const char* const gt = base::findNear(text.data(), end, '>');
   return gt == end ? text : text.substr(static_cast<std::size_t>(gt - text.data()) + 1);
-}
-
-// Parses a run of ASCII digits; saturates instead of overflowing (the value is only ever used
-// as a number of characters to take, "fewer if the text is shorter").
-std::size_t parseLength(std::string_view digits) {
-  std::size_t value = 0;
-  constexpr std::size_t limit = std::numeric_limits<std::size_t>::max() / 10 - 10;
-  for (char c : digits) {
-    if (value > limit) return std::numeric_limits<std::size_t>::max();
-    value = value * 10 + static_cast<std::size_t>(c - '0');
-  }
-  return value;
 }
 
 struct CountedTag {
@@ -48,7 +37,7 @@ CountedTag readCountedTag(std::string_view text, std::size_t pos) {
   const auto gt = text[end] == '>' ? end : text.find('>', end);
   if (gt == npos) return tag;
   tag.valueStart = gt + 1;
-  tag.valid = allDigits(tag.lengthText);
+  tag.valid = base::allDigits(tag.lengthText);
   return tag;
 }
 
@@ -81,8 +70,8 @@ std::optional<std::string_view> fieldValue(const Record& record, std::string_vie
   const auto tag = record.findTag(name);
   if (tag == npos) return std::nullopt;
   std::string_view rest = afterFirstGreater(upper.substr(tag + 1));
-  const char* const lt = findNear(rest.data(), rest.data() + rest.size(), '<');
-  return trim(rest.substr(0, static_cast<std::size_t>(lt - rest.data())));
+  const char* const lt = base::findNear(rest.data(), rest.data() + rest.size(), '<');
+  return base::trim(rest.substr(0, static_cast<std::size_t>(lt - rest.data())));
 }
 
 std::string_view fieldPrefix(const Record& record, std::string_view name, std::size_t n) {
@@ -103,11 +92,11 @@ std::string_view countedValueAt(std::string_view text, std::size_t afterColon) {
   const CountedTag counted = readCountedTag(text, afterColon);
   if (!counted.valid) return {};
   const std::string_view rest = text.substr(counted.valueStart);
-  return rest.substr(0, std::min(parseLength(counted.lengthText), rest.size()));
+  return rest.substr(0, std::min(base::saturatingDecimal(counted.lengthText), rest.size()));
 }
 
 std::string extractRecordFields(const Record& record, const std::vector<std::string>& names) {
-  const std::string_view text = trim(record.text);
+  const std::string_view text = base::trim(record.text);
   const std::size_t offset =
       text.empty() ? 0 : static_cast<std::size_t>(text.data() - record.text.data());
   const std::string_view upper = std::string_view(record.upper).substr(offset, text.size());
@@ -119,7 +108,7 @@ std::string extractRecordFields(const Record& record, const std::vector<std::str
     if (!counted.valid) continue;
     const std::string_view rest = text.substr(counted.valueStart);
     const std::string_view value =
-        rest.substr(0, std::min(parseLength(counted.lengthText), rest.size()));
+        rest.substr(0, std::min(base::saturatingDecimal(counted.lengthText), rest.size()));
     result += '<';
     result += name;
     result += ':';
@@ -143,9 +132,9 @@ std::vector<TableCell> parseTableRow(std::string_view record) {
     const CountedTag counted = readCountedTag(record, colon + 1);
     if (!counted.valid) break;
     const std::string_view rest = record.substr(counted.valueStart);
-    const std::size_t length = std::min(parseLength(counted.lengthText), rest.size());
-    cells.push_back(
-        {toUpper(record.substr(lt + 1, colon - lt - 1)), std::string(rest.substr(0, length))});
+    const std::size_t length = std::min(base::saturatingDecimal(counted.lengthText), rest.size());
+    cells.push_back({base::toUpper(record.substr(lt + 1, colon - lt - 1)),
+                     std::string(rest.substr(0, length))});
     pos = counted.valueStart + length;
   }
   return cells;

@@ -6,58 +6,11 @@
 #include <limits>
 
 #include "adif/field_readers.h"
-#include "adif/text.h"
+#include "adif/record_rule.h"
+#include "base/text.h"
 #include "lists/reference_lists.h"
 
 namespace logsieve::adif {
-namespace {
-
-constexpr auto npos = std::string_view::npos;
-
-// Position of the first "<" of a field tag in the text ("<", a name, ":" and a digit), or npos.
-std::size_t firstFieldTag(std::string_view text) {
-  for (std::size_t lt = text.find('<'); lt != npos; lt = text.find('<', lt + 1)) {
-    std::size_t i = lt + 1;
-    while (i < text.size() && text[i] != ':' && text[i] != '<' && text[i] != '>') ++i;
-    if (i > lt + 1 && i + 1 < text.size() && text[i] == ':' && isDigit(text[i + 1])) return lt;
-  }
-  return npos;
-}
-
-// Where "<EOR>" and "<EOH>" (in any case) first stand at or after `from`, found in one pass.
-struct EndTags {
-  std::size_t eor = npos;
-  std::size_t eoh = npos;
-};
-EndTags findEndTags(std::string_view text, std::size_t from, bool wantEoh) {
-  EndTags found;
-  const std::string_view rest = text.substr(from);
-  for (ByteScanner lt(rest, '<'); lt.next();) {
-    const std::size_t i = lt.position();
-    if (i + 5 > rest.size() || upperAscii(rest[i + 1]) != 'E' || upperAscii(rest[i + 2]) != 'O' ||
-        rest[i + 4] != '>') {
-      continue;
-    }
-    const char letter = upperAscii(rest[i + 3]);
-    if (letter == 'R' && found.eor == npos) found.eor = from + i;
-    if (letter == 'H' && found.eoh == npos) found.eoh = from + i;
-    if (found.eor != npos && (!wantEoh || found.eoh != npos)) break;
-  }
-  return found;
-}
-
-// The letter of the end tag "<EO" letter ">" (any case) at `lt`, upper-cased, or 0. Both cases
-// of a letter and no other byte give it when or-ed with 0x20.
-inline char endTagLetter(std::string_view text, std::size_t lt) {
-  if (text.size() - lt < 5 || (text[lt + 1] | 0x20) != 'e' || (text[lt + 2] | 0x20) != 'o' ||
-      text[lt + 4] != '>') {
-    return 0;
-  }
-  return upperAscii(text[lt + 3]);
-}
-
-}  // namespace
-
 namespace {
 
 // The first slot of the set of `ways` slots that holds a name in the cache of `size` slots.
@@ -71,6 +24,10 @@ std::size_t cacheSetOf(const Key& key, std::size_t size, std::size_t ways) {
 }  // namespace
 
 void InventoryGatherer::addLine(std::string_view line) {
+  if (m_notesOwed > 0) {
+    continueNotes(line);
+    return;
+  }
   if (m_record.empty() && addRecordLine(line)) return;
   if (m_start > 0) {
     m_record.erase(0, m_start);
@@ -79,8 +36,22 @@ void InventoryGatherer::addLine(std::string_view line) {
   const std::size_t lineStart = m_record.size();
   m_record += ' ';
   m_record += line;
+  const EndTags tags = findEndTags(m_record, lineStart, true, true);
+  if (tags.notes != npos) {
+    // The tag's place in the trimmed line, as the reader finds it.
+    const std::string_view trimmed = base::trim(line);
+    const std::size_t notes =
+        tags.notes - lineStart - 1 - static_cast<std::size_t>(trimmed.data() - line.data());
+    m_notesOwed = notesBytesAfterLine(trimmed, notes);
+    if (m_notesOwed > 0) {
+      m_notesLineStart = lineStart;
+      m_record += kLineBreakMark;
+      m_notesOwed -= std::min(m_notesOwed, kLineBreakMark.size());
+      if (m_notesOwed == 0) m_notesOwed = 1;  // one line is read whatever the value owes
+      return;
+    }
+  }
   // The header's line never reaches a record, not even a record that ends on it.
-  const EndTags tags = findEndTags(m_record, lineStart, true);
   if (tags.eoh != npos) {
     m_record.clear();
     m_inventory.headerFound = true;
@@ -104,7 +75,7 @@ void InventoryGatherer::addLine(std::string_view line) {
     }
     // Another record follows on the same line: it starts afresh from one blank.
     analyseRecord(std::string_view(m_record).substr(m_start, restStart - m_start));
-    const std::string_view next = trim(std::string_view(m_record).substr(restStart));
+    const std::string_view next = base::trim(std::string_view(m_record).substr(restStart));
     const auto from = static_cast<std::size_t>(next.data() - m_record.data());
     m_record.resize(from + next.size());
     m_start = from - 1;
@@ -113,9 +84,26 @@ void InventoryGatherer::addLine(std::string_view line) {
   }
 }
 
-std::size_t InventoryGatherer::addPlainLines(LineReader& reader, std::size_t maxLines) {
+void InventoryGatherer::continueNotes(std::string_view line) {
+  m_record += line;
+  m_record += kLineBreakMark;
+  m_notesOwed -= std::min(m_notesOwed, line.size() + kLineBreakMark.size());
+  if (m_notesOwed > 0) return;
+  // The value's lines are searched whole (a tag may run across their breaks), and the record
+  // ends with them: what follows an end tag there is no record of its own.
+  const EndTags tags = findEndTags(m_record, m_notesLineStart, true);
+  if (tags.eoh != npos) {
+    m_record.clear();
+    m_inventory.headerFound = true;
+  } else if (tags.eor != npos) {
+    analyseRecord(m_record);
+    m_record.clear();
+  }
+}
+
+std::size_t InventoryGatherer::addPlainLines(base::LineReader& reader, std::size_t maxLines) {
   // Such a line only joins the record: it is appended after a blank, as it stands.
-  if (m_record.empty() || m_start > 0) return 0;
+  if (m_record.empty() || m_start > 0 || m_notesOwed > 0) return 0;
   return reader.appendPlainLines(m_record, maxLines, std::numeric_limits<std::size_t>::max(),
                                  false);
 }
@@ -127,9 +115,12 @@ inline bool InventoryGatherer::addRecordLine(std::string_view line) {
   const char* const end = begin + line.size();
   const char* colon = begin;
   bool namesLeft = true;  // no ":" after the last "<": none of the later ones starts a name
+  // Each is looked for up to its first tag only: then no index equals it any more.
+  std::size_t callIndex = m_callIndex;
+  std::size_t notesIndex = m_notesIndex;
   bool callFound = false;
   std::string_view call;
-  ByteScanner lt(line, '<');
+  base::ByteScanner lt(line, '<');
   while (lt.next()) {
     const std::size_t at = lt.position();
     const char endLetter = endTagLetter(line, at);
@@ -137,17 +128,25 @@ inline bool InventoryGatherer::addRecordLine(std::string_view line) {
     const bool endTag = endLetter == 'R';
     const char* const start = begin + at + 1;
     if (namesLeft && colon < start) {
-      colon = findNear(start, end, ':');
+      colon = base::findNear(start, end, ':');
       namesLeft = colon != end;
     }
     const auto length = static_cast<std::size_t>(colon - start);
     if (namesLeft && length != 0 && length <= kMaxNameLength) {
       const std::size_t index = cachedNameIndex(start, length, end);
       if (index == kNoName) return false;
-      if (!callFound && index == m_callIndex) {
+      if (index == callIndex) {
+        callIndex = kNoName;
         callFound = true;
         call = countedValueAt(line, at + 6);
         m_inventory.prefetchCall(call);
+      }
+      // The first NOTES tag: a value that runs past the line takes the lines after it.
+      if (index == notesIndex) {
+        notesIndex = kNoName;
+        const std::string_view trimmed = base::trim(line);
+        if (notesBytesAfterLine(trimmed, at - static_cast<std::size_t>(trimmed.data() - begin)) > 0)
+          return false;
       }
     }
     if (endTag) {
@@ -166,10 +165,10 @@ inline void InventoryGatherer::analyseRecord(std::string_view text) {
   const char* colon = begin;
   std::size_t callTag = npos;
   std::string_view call;
-  for (ByteScanner lt(text, '<'); lt.next();) {
+  for (base::ByteScanner lt(text, '<'); lt.next();) {
     const char* const start = begin + lt.position() + 1;
     if (colon < start) {
-      colon = findNear(start, end, ':');
+      colon = base::findNear(start, end, ':');
       if (colon == end) break;
     }
     const auto length = static_cast<std::size_t>(colon - start);
@@ -200,7 +199,7 @@ inline InventoryGatherer::NameCacheSlot* InventoryGatherer::cacheSet(const char*
   const std::uint64_t secondMask = length <= 8    ? 0
                                    : length == 16 ? ~0ull
                                                   : (1ull << (8 * (length - 8))) - 1;
-  key = {loadWord(start) & firstMask, loadWord(start + 8) & secondMask, length};
+  key = {base::loadWord(start) & firstMask, base::loadWord(start + 8) & secondMask, length};
   return &m_nameCache[cacheSetOf(key, kNameCacheSize, kNameCacheWays)];
 }
 
@@ -220,7 +219,7 @@ inline std::size_t InventoryGatherer::nameIndex(const char* start, std::size_t l
   if (const std::size_t cached = cachedNameIndex(start, length, end); cached != kNoName)
     return cached;
   char* const name = m_name.data();
-  for (std::size_t k = 0; k < length; ++k) name[k] = upperAscii(start[k]);
+  for (std::size_t k = 0; k < length; ++k) name[k] = base::upperAscii(start[k]);
   const std::size_t index = internName(std::string_view(name, length));
   NameKey key;
   if (NameCacheSlot* const set = cacheSet(start, length, end, key)) {
@@ -238,6 +237,7 @@ std::size_t InventoryGatherer::internName(std::string_view upper) {
   m_inventory.fieldNames.emplace_back(upper);
   m_seen.emplace(m_inventory.fieldNames.back(), index);
   if (upper == "CALL") m_callIndex = index;
+  if (upper == "NOTES") m_notesIndex = index;
   return index;
 }
 

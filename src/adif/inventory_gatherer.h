@@ -8,24 +8,28 @@
 #include <unordered_map>
 #include <vector>
 
-#include "adif/line_reader.h"
+#include "adif/record_rule.h"
 #include "adif/source_inventory.h"
+#include "base/line_reader.h"
 
 namespace logsieve::adif {
 
-// Gathers the inventory of a source (field names, calls by number of QSOs) line by line. The
-// record text keeps its letter case: names and calls are upper-cased as they are taken, tags
-// found in any case. The record being gathered is m_record from m_start on; records ended on a
-// line are passed over, not erased, so a log on one line stays linear.
+// Gathers the inventory of a source (field names, calls by number of QSOs) line by line, the
+// records ending where record_rule.h ends them. The record text keeps its letter case: names and
+// calls are upper-cased as they are taken, tags found in any case. The record being gathered is
+// m_record from m_start on; records ended on a line are passed over, not erased, so a log on one
+// line stays linear.
 class InventoryGatherer {
  public:
   explicit InventoryGatherer(SourceInventory& inventory) : m_inventory(inventory) {}
 
+  // Makes `reader` watch for the tags that stop addPlainLines.
+  static void watchTags(base::LineReader& reader) { reader.watchTags("<EO", "<NOTES:"); }
   void addLine(std::string_view line);
   // Takes the lines that follow inside the record being gathered, up to one that may hold an end
-  // tag, as addLine would (`reader` watches for "<EOR>" and "<EOH>"); at most `maxLines` of
-  // them. Returns how many it took; 0 leaves the next line to addLine.
-  std::size_t addPlainLines(LineReader& reader, std::size_t maxLines);
+  // tag or a NOTES tag, as addLine would (see watchTags); at most `maxLines` of them. Returns how
+  // many it took; 0 leaves the next line to addLine.
+  std::size_t addPlainLines(base::LineReader& reader, std::size_t maxLines);
   // Adds the names gathered from another part of the file that these lack.
   void takeNames(const std::vector<std::string>& upperNames);
   // Field names in alphabetical order, letter case ignored.
@@ -43,6 +47,9 @@ class InventoryGatherer {
   // after the end tag (so no second record and no name in a trailing comment), and the cache
   // knows every name in it. Anything else goes the general way.
   bool addRecordLine(std::string_view line);
+  // Appends a line of a NOTES value that runs past its line; at its end the record ends at the
+  // first end tag in the value's lines, if any.
+  void continueNotes(std::string_view line);
   // Every "<" starts a candidate name running to the next ":" anywhere after it, so a "<" inside
   // a value gives an extra, meaningless name; "<EOR>" gives none when no ":" follows. Names are
   // taken upper-cased, whatever the case of `text`.
@@ -84,6 +91,10 @@ class InventoryGatherer {
   std::unordered_map<std::string, std::size_t, Hash, std::equal_to<>> m_seen;
   std::array<NameCacheSlot, kNameCacheSize> m_nameCache{};
   std::size_t m_callIndex = kNoName;
+  std::size_t m_notesIndex = kNoName;
+  // A NOTES value running past its line: the bytes it still owes, and where its line began.
+  std::size_t m_notesOwed = 0;
+  std::size_t m_notesLineStart = 0;
   std::string m_record;
   std::size_t m_start = 0;
   std::array<char, kMaxNameLength> m_name;  // the name being looked up, upper-cased

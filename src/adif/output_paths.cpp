@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "adif/output_paths.h"
 
-#include "adif/text.h"
+#include "base/text.h"
 
 namespace logsieve::adif {
 namespace {
@@ -21,7 +21,7 @@ std::size_t extensionDot(const std::string& path) {
 std::optional<OutputPaths> outputPaths(const std::string& sourcePath) {
   std::size_t insertAt = sourcePath.size();
   if (sourcePath.size() >= 4 &&
-      equalsNoCase(std::string_view(sourcePath).substr(sourcePath.size() - 4), ".ADI")) {
+      base::equalsNoCase(std::string_view(sourcePath).substr(sourcePath.size() - 4), ".ADI")) {
     insertAt = sourcePath.size() - 4;
   } else if (const auto dot = extensionDot(sourcePath); dot != std::string::npos) {
     insertAt = dot;

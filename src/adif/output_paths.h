@@ -17,7 +17,8 @@ struct OutputPaths {
 std::optional<OutputPaths> outputPaths(const std::string& sourcePath);
 
 // The text or CSV export beside the filtered output: its extension replaced by `extension`
-// ("txt" or "csv"), or ".txt" appended when there is none or when that would replace the output.
+// ("txt" or "csv"), or "." and `extension` appended when there is none or when that would
+// replace the output ("log_filtered" -> "log_filtered.csv", "x.txt" -> "x.txt.txt").
 std::string exportPath(const std::string& filteredPath, const std::string& extension);
 
 }  // namespace logsieve::adif

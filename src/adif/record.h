@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "adif/tag_index.h"
-#include "adif/text.h"
+#include "base/text.h"
 
 namespace logsieve::adif {
 
@@ -18,17 +18,17 @@ struct Record {
 
   Record() = default;
   explicit Record(std::string recordText) : text(std::move(recordText)) {
-    toUpperInto(text, upper);
+    base::toUpperInto(text, upper);
   }
   void assign(std::string_view recordText) {
     text.assign(recordText);
-    toUpperInto(text, upper);
+    base::toUpperInto(text, upper);
     m_indexed = false;
   }
   // As assign, taking the text over; `recordText` receives the old text's storage.
   void swapIn(std::string& recordText) {
     text.swap(recordText);
-    toUpperInto(text, upper);
+    base::toUpperInto(text, upper);
     m_indexed = false;
   }
 

@@ -1,67 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "adif/record_reader.h"
 
-#include <cstring>
-#include <limits>
-
-#include "adif/text.h"
+#include "adif/record_rule.h"
+#include "base/numbers.h"
+#include "base/text.h"
 
 namespace logsieve::adif {
-namespace {
-
-// Saturating: the length only bounds how many continuation lines are read.
-std::size_t parseDigits(std::string_view digits) {
-  std::size_t value = 0;
-  for (char c : digits) {
-    if (value > std::numeric_limits<std::size_t>::max() / 16)
-      return std::numeric_limits<std::size_t>::max();
-    value = value * 10 + static_cast<std::size_t>(c - '0');
-  }
-  return value;
-}
-
-// Whether the text holds a field tag: "<", a name, ":" and a digit.
-bool holdsFieldTag(std::string_view text) {
-  for (std::size_t lt = text.find('<'); lt != std::string_view::npos; lt = text.find('<', lt + 1)) {
-    std::size_t i = lt + 1;
-    while (i < text.size() && text[i] != ':' && text[i] != '<' && text[i] != '>') ++i;
-    if (i > lt + 1 && i + 1 < text.size() && text[i] == ':' && isDigit(text[i + 1])) return true;
-  }
-  return false;
-}
-
-// Whether the upper-case `tag` stands in `text` at `pos`, letters compared without regard to case.
-bool tagAt(std::string_view text, std::size_t pos, std::string_view tag) {
-  if (text.size() - pos < tag.size()) return false;
-  for (std::size_t k = 1; k < tag.size(); ++k) {
-    if (upperAscii(text[pos + k]) != tag[k]) return false;
-  }
-  return true;
-}
-
-struct LineTags {
-  std::size_t notes = std::string_view::npos;  // the first "<NOTES:"
-  std::size_t eor = std::string_view::npos;    // the first "<EOR>"
-};
-
-// Both tags the stream looks for on every line, found in one pass. Only a '<' followed by an E
-// or an N (in any case) can start either of them; only those are compared with the tags.
-LineTags findLineTags(std::string_view line) {
-  LineTags tags;
-  for (TagStartScanner lt(line, 'e', 'n'); lt.next();) {
-    const std::size_t i = lt.position();
-    if (tags.eor == std::string_view::npos && tagAt(line, i, "<EOR>")) {
-      tags.eor = i;
-    } else if (tags.notes == std::string_view::npos && tagAt(line, i, "<NOTES:")) {
-      tags.notes = i;
-    }
-    if (tags.eor != std::string_view::npos && tags.notes != std::string_view::npos) break;
-  }
-  return tags;
-}
-
-}  // namespace
-
 std::optional<std::string> RecordReader::open(const std::string& sourcePath) {
   reset(sourcePath);
   if (auto error = m_reader.open(sourcePath)) return error;
@@ -140,7 +84,7 @@ RecordReader::Step RecordReader::takeLine(std::string_view raw) {
     m_headerBuffer.clear();
     m_headerBuffer.shrink_to_fit();
   }
-  const std::string_view line = trim(raw);
+  const std::string_view line = base::trim(raw);
   if (m_begin > 0) {  // drop the records already taken from the last line, once per line
     m_current.erase(0, m_begin);
     m_begin = 0;
@@ -177,7 +121,7 @@ RecordReader::Step RecordReader::takeLine(std::string_view raw) {
   }
   // Text read as NOTES continuation is searched whole: a tag may run across its line breaks.
   if (continued) {
-    checkComplete(true, findNoCase(m_current, "<EOR>", m_searchFrom));
+    checkComplete(true, findRecordEnd(m_current, m_searchFrom));
   } else {
     checkComplete(false, m_searchFrom + 1 + tags.eor);
   }
@@ -185,26 +129,13 @@ RecordReader::Step RecordReader::takeLine(std::string_view raw) {
 }
 
 // A NOTES value that does not end on its line goes on in the following raw lines; each of them
-// is appended untrimmed and followed by "@@", which stands for the line break it replaces.
+// is appended untrimmed and followed by the line-break mark.
 bool RecordReader::appendNotesContinuation(std::string_view line, std::size_t notesTag,
                                            std::string_view& lastLine, bool& continued) {
-  const std::size_t digitsStart = notesTag + 7;
-  std::size_t digitsEnd = digitsStart;
-  while (digitsEnd < line.size() && isDigit(line[digitsEnd])) ++digitsEnd;
-  if (digitsEnd == digitsStart) return true;  // no length: complete on its line
-  const std::size_t length = parseDigits(line.substr(digitsStart, digitsEnd - digitsStart));
-
-  std::size_t valueStart = digitsEnd + 1;
-  if (digitsEnd < line.size() && line[digitsEnd] == ':') {  // a data type runs to the '>'
-    const auto gt = line.find('>', digitsEnd);
-    valueStart = gt == std::string_view::npos ? line.size() : gt + 1;
-  }
-  valueStart = std::min(valueStart, line.size());
-  std::size_t valueSoFar = std::min(line.size() - valueStart, length);
-  if (valueSoFar == length) return true;
-
-  m_current += "@@";
-  valueSoFar += 2;
+  const std::size_t owed = notesBytesAfterLine(line, notesTag);
+  if (owed == 0) return true;
+  m_current += kLineBreakMark;
+  std::size_t taken = kLineBreakMark.size();
   std::string_view raw;
   do {
     if (!m_reader.next(raw)) {
@@ -212,20 +143,17 @@ bool RecordReader::appendNotesContinuation(std::string_view line, std::size_t no
       return fail("Cannot read " + m_sourcePath + ": " + m_reader.error());
     }
     m_current += raw;
-    m_current += "@@";
-    valueSoFar += raw.size() + 2;
+    m_current += kLineBreakMark;
+    taken += raw.size() + kLineBreakMark.size();
     lastLine = raw;
     continued = true;
     if (m_current.size() - m_begin > m_maxRecordLength) return failTooLong();
-  } while (valueSoFar < length);
+  } while (taken < owed);
   return true;
 }
 
 bool RecordReader::failTooLong() {
-  constexpr std::size_t kMiB = std::size_t{1} << 20;
-  const std::string limit = m_maxRecordLength % kMiB == 0
-                                ? std::to_string(m_maxRecordLength / kMiB) + " MiB"
-                                : std::to_string(m_maxRecordLength) + " bytes";
+  const std::string limit = base::sizeText(m_maxRecordLength);
   if (m_inHeader) {  // what has been gathered so far belongs to the header
     return fail("Cannot read " + m_sourcePath + ": the header is longer than " + limit +
                 " (no <EOH> up to line " + std::to_string(m_reader.lineNumber()) + ")");
@@ -238,7 +166,7 @@ bool RecordReader::failTooLong() {
 bool RecordReader::handleHeaderLine(std::string_view line) {
   m_headerBuffer.emplace_back(line);
   m_headerLength += line.size();
-  if (!containsNoCase(line, "<EOH>")) {
+  if (!endsHeader(line)) {
     if (m_headerLength > m_maxRecordLength) return failTooLong();
     return true;
   }
@@ -259,7 +187,7 @@ void RecordReader::checkComplete(bool continued, std::size_t eor) {
   m_recordEnd = m_current.size();
   if (!m_complete || continued) return;
   const std::string_view rest = std::string_view(m_current).substr(eor + 5);
-  if (holdsFieldTag(rest)) {
+  if (firstFieldTag(rest) != npos) {
     m_recordEnd = eor + 5;
     m_hasRest = true;
   }
@@ -298,7 +226,7 @@ void RecordReader::finishRecord() {
   m_current[m_begin] = ' ';
   m_recordLine = m_reader.lineNumber();
   m_searchFrom = m_begin;
-  checkComplete(false, findNoCase(m_current, "<EOR>", m_begin));
+  checkComplete(false, findRecordEnd(m_current, m_begin));
 }
 
 bool RecordReader::fail(std::string message) {

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "adif/line_reader.h"
 #include "adif/record.h"
+#include "base/line_reader.h"
 
 namespace logsieve::adif {
 
@@ -21,9 +21,8 @@ inline constexpr std::size_t kMaxRecordLength = std::size_t{64} << 20;
 // effect at once.
 inline constexpr std::int64_t kLinesPerRead = 256;
 
-// Turns the source into records line by line. It does not parse tags to find a record: a record
-// is every line read since the last one ended, up to the line holding "<eor>" (in any case).
-// Lines before the header's end are gathered as the header.
+// Turns the source into records line by line, as record_rule.h says what a record is. Lines are
+// trimmed and joined by one blank; lines before the header's end are gathered as the header.
 class RecordReader {
  public:
   enum class Step { Line, End, Failed };
@@ -40,6 +39,7 @@ class RecordReader {
                                          std::uint64_t end);
   // Reads the source ahead on a thread of its own (see LineReader::readAhead).
   void readAhead(std::uint64_t minimumSize) { m_reader.readAhead(minimumSize); }
+  void setScanWidth(base::ScanWidth width) { m_reader.setScanWidth(width); }
   void close() { m_reader.close(); }
 
   // Reads one line (and the continuation lines of a multi-line NOTES value it starts).
@@ -79,8 +79,8 @@ class RecordReader {
   bool fail(std::string message);
 
   std::string m_sourcePath;
-  LineReader m_reader;
-  std::size_t m_maxLineLength = kMaxLineLength;
+  base::LineReader m_reader;
+  std::size_t m_maxLineLength = base::kMaxLineLength;
   std::size_t m_maxRecordLength = kMaxRecordLength;
   bool m_inHeader = true;
   bool m_headerEnded = false;

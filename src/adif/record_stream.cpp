@@ -5,7 +5,8 @@
 
 #include <cstdio>
 
-#include "adif/text.h"
+#include "adif/record_rule.h"
+#include "base/text.h"
 #include "logsieve/version.h"
 
 namespace logsieve::adif {
@@ -34,19 +35,20 @@ std::string formatTimestamp(const std::tm& local) {
   return text;
 }
 
+std::tm localNow() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return local;
+}
+
 std::optional<std::string> RecordStream::open(const std::string& sourcePath,
-                                              const OutputPaths& paths, bool countLinesFirst) {
+                                              const OutputPaths& paths) {
   close();
   m_sourcePath = sourcePath;
   m_paths = paths;
   m_error.clear();
 
-  m_lineCount = 0;
-  if (countLinesFirst) {
-    const LineCount count = countLines(sourcePath, m_maxLineLength);
-    if (count.error) return "Cannot read " + sourcePath + ": " + *count.error;
-    m_lineCount = count.lines;
-  }
   m_reader.setLimits(m_maxLineLength, m_maxRecordLength);
   if (auto error = m_reader.open(sourcePath)) return "Cannot read " + sourcePath + ": " + *error;
   for (const std::string* output : {&paths.filtered, &paths.unfiltered}) {
@@ -76,13 +78,10 @@ RecordStream::Step RecordStream::ended(RecordReader::Step step) {
 }
 
 bool RecordStream::writeHeader(const std::vector<std::string>& headerLines) {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
   const std::string stamp =
-      formatTimestamp(local) + "  by LOGSIEVE v." + recordVersionText() + kAuthorNotice;
+      formatTimestamp(m_clock()) + "  by LOGSIEVE v." + recordVersionText() + kAuthorNotice;
   for (const std::string& line : headerLines) {
-    const auto tag = findNoCase(line, "<EOH>");
+    const auto tag = base::findNoCase(line, "<EOH>");
     if (tag == std::string::npos) {
       if (!writeLine(Output::Filtered, line) || !writeLine(Output::Unfiltered, line)) return false;
       continue;
@@ -100,36 +99,36 @@ bool RecordStream::writeHeader(const std::vector<std::string>& headerLines) {
   return true;
 }
 
-bool writeRecordText(OutputFile& out, std::string_view text) {
+bool writeRecordText(base::OutputFile& out, std::string_view text) {
   std::size_t start = 0;
-  for (auto marker = text.find("@@"); marker != std::string_view::npos;
-       marker = text.find("@@", start)) {
+  for (auto marker = text.find(kLineBreakMark); marker != std::string_view::npos;
+       marker = text.find(kLineBreakMark, start)) {
     if (!out.write(text.substr(start, marker - start)) || !out.write(kLineEnd)) return false;
-    start = marker + 2;
+    start = marker + kLineBreakMark.size();
   }
   return out.write(text.substr(start)) && out.write(kLineEnd);
 }
 
 bool RecordStream::writeRecord(Output output, std::string_view text) {
-  OutputFile& out = file(output);
+  base::OutputFile& out = file(output);
   return writeRecordText(out, text) || fail(out.error());
 }
 
 bool RecordStream::writeWritten(Output output, std::string_view text) {
-  OutputFile& out = file(output);
+  base::OutputFile& out = file(output);
   return out.write(text) || fail(out.error());
 }
 
 std::uint64_t RecordStream::copyWritten(Output output, int source, std::uint64_t offset,
                                         std::uint64_t length) {
-  OutputFile& out = file(output);
+  base::OutputFile& out = file(output);
   const std::uint64_t copied = out.copyFrom(source, offset, length);
   if (!out.error().empty()) fail(out.error());
   return copied;
 }
 
 bool RecordStream::writeLine(Output output, std::string_view text) {
-  OutputFile& out = file(output);
+  base::OutputFile& out = file(output);
   if (!out.write(text) || !out.write(kLineEnd)) return fail(out.error());
   return true;
 }

@@ -3,16 +3,17 @@
 
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "adif/line_reader.h"
-#include "adif/output_file.h"
 #include "adif/output_paths.h"
 #include "adif/record.h"
 #include "adif/record_reader.h"
+#include "base/line_reader.h"
+#include "base/output_file.h"
 
 namespace logsieve::adif {
 
@@ -22,12 +23,16 @@ std::string recordVersionText();
 // "2009-03-05  9:07:04": date, two blanks, the hour without a leading zero.
 std::string formatTimestamp(const std::tm& local);
 
+// The local time the header's comment line is stamped with; a caller (a test) may pin it.
+using LocalClock = std::function<std::tm()>;
+std::tm localNow();
+
 inline constexpr const char* kAuthorNotice = "  - Logsieve, an ADIF log filter";
 
 enum class Output { Filtered, Unfiltered };
 
 // Writes a record as one line, "@@" turned back into line breaks; false with out.error() set.
-bool writeRecordText(OutputFile& out, std::string_view text);
+bool writeRecordText(base::OutputFile& out, std::string_view text);
 
 // Turns the source into records (through a RecordReader) and writes the two outputs. The header
 // is copied to both outputs with a comment line.
@@ -35,12 +40,12 @@ class RecordStream {
  public:
   enum class Step { Line, End, Failed };
 
-  // Counts the source lines, opens the source and creates both outputs. On failure the error
-  // names the file and the reason; nothing has been read.
-  // Without `countLinesFirst` (nobody shows the progress) lineCount() stays 0.
-  std::optional<std::string> open(const std::string& sourcePath, const OutputPaths& paths,
-                                  bool countLinesFirst = true);
-  std::int64_t lineCount() const { return m_lineCount; }
+  // Opens the source and creates both outputs. On failure the error names the file and the
+  // reason; nothing has been read.
+  std::optional<std::string> open(const std::string& sourcePath, const OutputPaths& paths);
+  // The clock of the header's time stamp (the local time by default); set before open.
+  void setClock(LocalClock clock) { m_clock = std::move(clock); }
+  void setScanWidth(base::ScanWidth width) { m_reader.setScanWidth(width); }
   // The longest line and the longest record or header accepted (tests use small limits); set
   // before open.
   void setLimits(std::size_t maxLineLength, std::size_t maxRecordLength) {
@@ -79,6 +84,8 @@ class RecordStream {
 
   // Writes the record as one line, "@@" turned back into line breaks.
   bool writeRecord(Output output, std::string_view text);
+  // The output itself, for writing records to it (see writeRecordText).
+  base::OutputFile& output(Output output) { return file(output); }
   // Writes bytes as they are: output already written in the form of writeRecord.
   bool writeWritten(Output output, std::string_view text);
   // As writeWritten, for up to `length` bytes of the file `source` from `offset` on, copied by
@@ -94,15 +101,17 @@ class RecordStream {
   Step ended(RecordReader::Step step);
   bool writeHeader(const std::vector<std::string>& headerLines);
   bool writeLine(Output output, std::string_view text);
-  OutputFile& file(Output output) { return output == Output::Filtered ? m_filtered : m_unfiltered; }
+  base::OutputFile& file(Output output) {
+    return output == Output::Filtered ? m_filtered : m_unfiltered;
+  }
   bool fail(std::string message);
 
   std::string m_sourcePath;
   OutputPaths m_paths;
-  OutputFile m_filtered;
-  OutputFile m_unfiltered;
-  std::int64_t m_lineCount = 0;
-  std::size_t m_maxLineLength = kMaxLineLength;
+  base::OutputFile m_filtered;
+  base::OutputFile m_unfiltered;
+  LocalClock m_clock = localNow;
+  std::size_t m_maxLineLength = base::kMaxLineLength;
   std::size_t m_maxRecordLength = kMaxRecordLength;
   RecordReader m_reader;
   std::string m_error;

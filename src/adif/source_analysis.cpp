@@ -1,34 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "adif/source_analysis.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <atomic>
-#include <chrono>
 #include <limits>
 #include <optional>
 #include <string_view>
-#include <thread>
-#include <vector>
 
 #include "adif/inventory_gatherer.h"
-#include "adif/line_reader.h"
-#include "adif/split_point.h"
-#include "adif/text.h"
+#include "adif/record_rule.h"
+#include "base/files.h"
+#include "base/line_count.h"
+#include "base/line_reader.h"
 
 namespace logsieve::adif {
 namespace {
 
-bool isFile(const std::string& path) {
-  struct stat info {};
-  return !path.empty() && ::stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
-}
+constexpr std::uint64_t kToTheEnd = std::numeric_limits<std::uint64_t>::max();
 
 // Gives the analyser the next line, or the lines inside a record up to one that may end it (a
 // line-per-field log is taken far quicker so); how many, 0 at the end or on a failed reading.
-std::size_t readLines(LineReader& reader, InventoryGatherer& analyser) {
+std::size_t readLines(base::LineReader& reader, InventoryGatherer& analyser) {
   constexpr std::size_t kLinesAtOnce = 256;
   if (const std::size_t plain = analyser.addPlainLines(reader, kLinesAtOnce)) return plain;
   std::string_view line;
@@ -37,74 +27,45 @@ std::size_t readLines(LineReader& reader, InventoryGatherer& analyser) {
   return 1;
 }
 
-// The second half of a large file, analysed by a thread of its own.
-class SecondPart {
- public:
-  SecondPart(const std::string& path, std::uint64_t begin, const StopFlag& stopRequested)
-      : m_path(path),
-        m_begin(begin),
-        m_stopRequested(stopRequested),
-        m_thread([this](const std::stop_token& stop) { run(stop); }) {}
-
-  bool finished() const { return m_finished.load(std::memory_order_acquire); }
-  void wait() {
-    if (m_thread.joinable()) m_thread.join();
-  }
-  // Stops the reading early; what was gathered stays.
-  void cancel() {
-    m_thread.request_stop();
-    wait();
-  }
-  std::int64_t linesRead() const { return m_lines.load(std::memory_order_relaxed); }
-  // Valid once the thread has ended.
-  const SourceInventory& inventory() const { return m_inventory; }
-  bool complete() const { return m_complete; }
-
- private:
-  void run(const std::stop_token& stop) {
-    InventoryGatherer analyser(m_inventory);
-    LineReader reader;
-    if (!reader.open(m_path, m_begin, std::numeric_limits<std::uint64_t>::max())) {
-      reader.watchTags("<EOR>", "<EOH>");
-      std::int64_t lines = 0;
-      std::int64_t nextPublished = 1024;
-      bool stopped = false;
-      while (const std::size_t read = readLines(reader, analyser)) {
-        lines += static_cast<std::int64_t>(read);
-        if (lines >= nextPublished) {
-          m_lines.store(lines, std::memory_order_relaxed);
-          nextPublished = lines + 1024;
-        }
-        if (stop.stop_requested() || m_stopRequested) {
-          stopped = true;
-          break;
-        }
-      }
-      m_lines.store(lines, std::memory_order_relaxed);
-      // A failed reading is done again by the first thread, so that its message names the
-      // right line.
-      m_complete = !stopped && reader.error().empty();
-    }
-    m_finished.store(true, std::memory_order_release);
-  }
-
-  std::string m_path;
-  std::uint64_t m_begin;
-  const StopFlag& m_stopRequested;
-  SourceInventory m_inventory;
-  bool m_complete = false;
-  std::atomic<std::int64_t> m_lines{0};
-  std::atomic<bool> m_finished{false};
-  std::jthread m_thread;  // last: it starts when everything it uses exists, and joins first
+// What the second half of a large file held.
+struct PartInventory {
+  SourceInventory inventory;
+  bool complete = false;  // read to its end: not stopped, no failed reading
 };
+
+PartInventory analysePart(const std::string& path, std::uint64_t begin, base::ScanWidth width,
+                          const StopFlag& stopRequested, const std::stop_token& stop,
+                          base::LinesRead& linesRead) {
+  PartInventory part;
+  InventoryGatherer analyser(part.inventory);
+  base::LineReader reader;
+  if (reader.open(path, begin, kToTheEnd)) return part;
+  reader.setScanWidth(width);
+  InventoryGatherer::watchTags(reader);
+  std::int64_t lines = 0;
+  while (const std::size_t read = readLines(reader, analyser)) {
+    lines += static_cast<std::int64_t>(read);
+    linesRead.update(lines);
+    if (stop.stop_requested() || stopRequested) {
+      linesRead.publish(lines);
+      return part;
+    }
+  }
+  linesRead.publish(lines);
+  // A failed reading is done again by the first thread, so that its message names the right
+  // line.
+  part.complete = reader.error().empty();
+  return part;
+}
 
 }  // namespace
 
 AnalysisOutcome analyseSourceFile(
     const std::string& path, SourceInventory& inventory, FrontEnd& frontEnd,
     StopFlag& stopRequested,
-    const std::function<void(const SourceInventory&)>& restoreFieldSelection) {
-  if (!isFile(path)) return AnalysisOutcome::NoFile;
+    const std::function<void(const SourceInventory&)>& restoreFieldSelection,
+    const base::SplitOptions& options) {
+  if (!base::isFile(path)) return AnalysisOutcome::NoFile;
 
   // A file that cannot be read leaves no inventory: what it held before belongs to another file.
   const auto fail = [&](const std::string& reason) {
@@ -119,34 +80,46 @@ AnalysisOutcome analyseSourceFile(
     frontEnd.setAnalysisBannerVisible(false);
     frontEnd.processEvents();
   };
+  const auto keepGoing = [&] {
+    frontEnd.processEvents();
+    return !stopRequested;
+  };
 
-  const std::uint64_t split = findSplitPoint(path);
-  LineReader reader;
-  if (auto error =
-          reader.open(path, 0, split == 0 ? std::numeric_limits<std::uint64_t>::max() : split))
-    return fail(*error);
+  const std::uint64_t split = base::findSplitPoint(path, options, 0.5, recordSplitPlace);
+  base::LineReader reader;
+  if (auto error = reader.open(path, 0, split == 0 ? kToTheEnd : split)) return fail(*error);
+  reader.setScanWidth(options.scanWidth);
   stopRequested = false;
   frontEnd.setAnalysisBannerVisible(true);
   frontEnd.processEvents();
+  inventory = SourceInventory();
 
   if (frontEnd.showsProgress()) {
-    const LineCount count = countLines(path);
+    const base::LineCount count = base::countLines(path, base::kMaxLineLength, options, keepGoing);
     if (count.error) return fail(*count.error);
+    if (count.stopped) {
+      hideProgress();
+      return AnalysisOutcome::Stopped;
+    }
     frontEnd.setProgressMaximum(count.lines);
   }
 
-  inventory = SourceInventory();
   frontEnd.setProgressPosition(0);
   frontEnd.setProgressVisible(true);
 
   InventoryGatherer analyser(inventory);
-  std::optional<SecondPart> second;
-  if (split != 0) second.emplace(path, split, stopRequested);
+  std::optional<base::SecondHalf<PartInventory>> second;
+  if (split != 0) {
+    second.emplace([&path, split, &options, &stopRequested](const std::stop_token& stop,
+                                                            base::LinesRead& lines) {
+      return analysePart(path, split, options.scanWidth, stopRequested, stop, lines);
+    });
+  }
   const auto secondLines = [&] { return second ? second->linesRead() : 0; };
   const auto stopped = [&] {
     if (second) {
       second->cancel();
-      inventory.addCalls(second->inventory());  // the call lists stay as gathered
+      inventory.addCalls(second->result().inventory);  // the call lists stay as gathered
     }
     inventory.fieldNames.clear();
     reader.close();
@@ -156,7 +129,7 @@ AnalysisOutcome analyseSourceFile(
 
   std::int64_t position = 0;
   bool readingSecondPart = false;
-  reader.watchTags("<EOR>", "<EOH>");
+  InventoryGatherer::watchTags(reader);
   while (true) {
     while (const std::size_t read = readLines(reader, analyser)) {
       position += static_cast<std::int64_t>(read);
@@ -174,25 +147,23 @@ AnalysisOutcome analyseSourceFile(
       second->cancel();
       break;
     }
-    while (frontEnd.showsProgress() && !second->finished()) {
+    const bool finished = second->wait([&] {
       frontEnd.setProgressPosition(position + secondLines());
-      frontEnd.processEvents();
-      if (stopRequested) return stopped();
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    second->wait();
-    if (second->complete()) {
-      analyser.takeNames(second->inventory().fieldNames);
-      inventory.addCalls(second->inventory());
-      inventory.headerFound = inventory.headerFound || second->inventory().headerFound;
+      return keepGoing();
+    });
+    if (!finished) return stopped();
+    const PartInventory& part = second->result();
+    if (part.complete) {
+      analyser.takeNames(part.inventory.fieldNames);
+      inventory.addCalls(part.inventory);
+      inventory.headerFound = inventory.headerFound || part.inventory.headerFound;
       break;
     }
     if (stopRequested) return stopped();
     // The second part failed: read it here, so that a message names the line as counted from
     // the start of the file.
     second.reset();
-    if (auto error = reader.open(path, split, std::numeric_limits<std::uint64_t>::max()))
-      return fail(*error);
+    if (auto error = reader.open(path, split, kToTheEnd)) return fail(*error);
     reader.setLinesBefore(position);
     readingSecondPart = true;
   }

@@ -5,7 +5,8 @@
 #include <string>
 
 #include "adif/source_inventory.h"
-#include "filter/front_end.h"
+#include "base/front_end.h"
+#include "base/two_core_split.h"
 
 namespace logsieve::adif {
 
@@ -21,10 +22,12 @@ inline constexpr const char* kHeaderMissingText = "<EOH> not found - no valid AD
 
 // Reads the whole source once and fills the inventory (field names, calls by number of QSOs).
 // `restoreFieldSelection` runs when the header end was found, before the banner is hidden: the
-// front end restores the saved choice of fields to keep there.
+// front end restores the saved choice of fields to keep there. The front end is called between
+// lines throughout, the line count for the progress bar included, and a stop honoured there.
 AnalysisOutcome analyseSourceFile(
     const std::string& path, SourceInventory& inventory, FrontEnd& frontEnd,
     StopFlag& stopRequested,
-    const std::function<void(const SourceInventory&)>& restoreFieldSelection = {});
+    const std::function<void(const SourceInventory&)>& restoreFieldSelection = {},
+    const base::SplitOptions& options = {});
 
 }  // namespace logsieve::adif

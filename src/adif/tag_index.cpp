@@ -6,7 +6,8 @@
 #include <cstring>
 
 #include "adif/field_readers.h"
-#include "adif/text.h"
+#include "base/scan.h"
+#include "base/text.h"
 
 namespace logsieve::adif {
 namespace {
@@ -73,10 +74,11 @@ std::size_t TagIndex::extendTo(std::string_view upperRecord, std::uint64_t head,
   const char* const base = upperRecord.data();
   const std::size_t size = upperRecord.size();
   // Every '<' takes the next ':' after it; several '<' before one ':' share it.
-  for (ByteScanner lt(upperRecord.substr(m_scanFrom), '<'); lt.next();) {
+  for (base::ByteScanner lt(upperRecord.substr(m_scanFrom), '<'); lt.next();) {
     const std::size_t position = m_scanFrom + lt.position();
     if (m_colon <= position) {
-      m_colon = static_cast<std::size_t>(findNear(base + position + 1, base + size, ':') - base);
+      m_colon =
+          static_cast<std::size_t>(base::findNear(base + position + 1, base + size, ':') - base);
       if (m_colon == size) break;  // no '<' from here on has a ':' after it
     }
     if (m_entries.size() == kMaxEntries) {

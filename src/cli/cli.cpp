@@ -4,6 +4,7 @@
 #include <CLI/CLI.hpp>
 
 #include "adif/source_analysis.h"
+#include "base/files.h"
 #include "cli/console_front_end.h"
 #include "cli/profile.h"
 #include "filter/filter_run.h"
@@ -39,6 +40,11 @@ int exitCodeFor(filter::RunOutcome outcome, const StopFlag&) {
 }  // namespace
 
 int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, StopFlag& stopRequested) {
+  return runCli(args, out, err, stopRequested, adif::localNow);
+}
+
+int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, StopFlag& stopRequested,
+           const adif::LocalClock& clock) {
   Options options;
   CLI::App app{"Filters an ADIF log into SOURCE_filtered and SOURCE_unfiltered beside it.", "logsieve-cli"};
   app.add_option("--settings", options.settingsFile, "Settings file in the logsieve.ini schema");
@@ -72,7 +78,7 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   filter::FilterSettings settings;
   settings.resizeSelections(referenceLists);
   settings.fileName = options.source;
-  if (!filter::fileExists(settings.fileName)) {
+  if (!base::isFile(settings.fileName)) {
     err << "Source file not exists!\n";
     return kExitFailed;
   }
@@ -108,6 +114,7 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
 
   stats::StatisticsTables statistics(statisticsOptions, referenceLists, '.');
   filter::FilterRun run(settings, referenceLists, inventory, &statistics, frontEnd, stopRequested);
+  run.setClock(clock);
   const filter::RunOutcome outcome = run.startRun(true);
   if (outcome != filter::RunOutcome::Finished) return exitCodeFor(outcome, stopRequested);
   if (options.stats) printStatistics(statistics, out);

@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "filter/front_end.h"
+#include "adif/record_stream.h"
+#include "base/front_end.h"
 
 namespace logsieve::cli {
 
@@ -18,5 +19,8 @@ inline constexpr int kExitInterrupted = 130;
 // set from outside (Ctrl+C) to stop the run as a confirmed stop.
 int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
            StopFlag& stopRequested);
+// The same with the clock of the outputs' time stamp given (tests pin it).
+int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+           StopFlag& stopRequested, const adif::LocalClock& clock);
 
 }  // namespace logsieve::cli

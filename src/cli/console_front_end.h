@@ -3,7 +3,7 @@
 
 #include <ostream>
 
-#include "filter/front_end.h"
+#include "base/front_end.h"
 
 namespace logsieve::cli {
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
-#include "adif/output_file.h"
+#include "base/output_file.h"
 
 namespace logsieve::cli {
 namespace {
@@ -83,7 +83,7 @@ std::optional<std::string> writeStatisticsJson(const stats::StatisticsTables& ta
 
   // List names are bytes without an encoding; never let one stop the output.
   const std::string text = json.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
-  adif::OutputFile file;
+  base::OutputFile file;
   if (!file.create(path) || !file.write(text) || !file.close()) return file.error();
   return std::nullopt;
 }

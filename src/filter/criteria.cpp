@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "filter/criteria.h"
 
+#include "adif/band_from_frequency.h"
 #include "adif/field_readers.h"
-#include "adif/text.h"
-#include "filter/band_from_frequency.h"
+#include "base/text.h"
 #include "lists/list_index.h"
 
 namespace logsieve::filter {
@@ -28,25 +28,26 @@ constexpr std::string_view kBadMode =
 constexpr std::string_view kNoMode = "There is no Mode information in the recort: \n";
 constexpr std::string_view kNoDxcc = "There is no DXCC information in the recort: \n";
 
-// A value that is not in its list: the message (OK only) when messages are shown.
-void reportInvalid(const CriteriaContext& context, const Record& record, std::string_view text) {
+// A value that is not in its list: a problem with OK only, where messages are shown.
+void reportInvalid(const CriteriaContext& context, const Record& record, std::string_view text,
+                   std::vector<DataProblem>& problems) {
   if (context.settings.displayErrors) return;
   std::string message(text);
   message += record.text;
   message += '\n';
   message += kHfOnly;
-  context.frontEnd.showMessage(MessageKind::DataError, message);
+  problems.push_back({std::move(message), false});
 }
 
 // Band, mode or DXCC missing. With messages off ("displayErrors") the record leaves the
-// criteria at once; otherwise OK lets it go on with the criterion passed and Cancel ends the run.
+// criteria at once; otherwise a problem that offers Cancel, the criterion passed meanwhile.
 CriteriaVerdict missingInformation(const CriteriaContext& context, const Record& record,
-                                   std::string_view text) {
+                                   std::string_view text, std::vector<DataProblem>& problems) {
   if (context.settings.displayErrors) return CriteriaVerdict::RouteToUnfiltered;
   std::string message(text);
   message += record.upper;
-  const Answer answer = context.frontEnd.showMessage(MessageKind::DataErrorOkCancel, message);
-  return answer == Answer::Ok ? CriteriaVerdict::Tested : CriteriaVerdict::EndRun;
+  problems.push_back({std::move(message), true});
+  return CriteriaVerdict::Tested;
 }
 
 bool isSelected(const std::vector<bool>& selection, int index) {
@@ -55,10 +56,10 @@ bool isSelected(const std::vector<bool>& selection, int index) {
 }
 
 CriteriaVerdict testCallAndQsoCount(const Record& record, const CriteriaContext& context,
-                                    CriterionFlags& flags) {
+                                    CriterionFlags& flags, std::vector<DataProblem>& problems) {
   const auto call = fieldValue(record, "CALL");
   if (!call) {
-    context.frontEnd.showMessage(MessageKind::DataError, std::string(kNoCall) + record.text);
+    problems.push_back({std::string(kNoCall) + record.text, false});
     return CriteriaVerdict::EndRun;
   }
   const FilterSettings& settings = context.settings;
@@ -93,10 +94,11 @@ bool datePasses(const Record& record, const CriteriaContext& context) {
 // are shown), a listed one passes when it is selected.
 void testListed(const Record& record, const CriteriaContext& context, std::string_view value,
                 const std::vector<std::string>& list, const lists::ListIndex* index,
-                const std::vector<bool>& selection, std::string_view invalidText, bool& flag) {
+                const std::vector<bool>& selection, std::string_view invalidText, bool& flag,
+                std::vector<DataProblem>& problems) {
   const int position = index != nullptr ? index->find(value) : lists::indexOfName(list, value);
   if (position < 0) {
-    reportInvalid(context, record, invalidText);
+    reportInvalid(context, record, invalidText, problems);
     flag = false;
   } else {
     flag = isSelected(selection, position);
@@ -104,37 +106,40 @@ void testListed(const Record& record, const CriteriaContext& context, std::strin
 }
 
 // BAND when present, else the band of FREQ (even when FREQ would give another band).
-CriteriaVerdict testBand(const Record& record, const CriteriaContext& context, bool& flag) {
+CriteriaVerdict testBand(const Record& record, const CriteriaContext& context, bool& flag,
+                         std::vector<DataProblem>& problems) {
   if (const auto band = fieldValue(record, "BAND")) {
     testListed(record, context, *band, context.lists.bands, bandIndex(context),
-               context.settings.selectedBands, kBadBand, flag);
+               context.settings.selectedBands, kBadBand, flag, problems);
   } else if (const auto frequency = fieldValue(record, "FREQ")) {
-    testListed(record, context, bandFromFrequency(*frequency), context.lists.bands,
-               bandIndex(context), context.settings.selectedBands, kBadFreq, flag);
+    testListed(record, context, adif::bandFromFrequency(*frequency), context.lists.bands,
+               bandIndex(context), context.settings.selectedBands, kBadFreq, flag, problems);
   } else {
-    return missingInformation(context, record, kNoBandAndFreq);
+    return missingInformation(context, record, kNoBandAndFreq, problems);
   }
   return CriteriaVerdict::Tested;
 }
 
-CriteriaVerdict testMode(const Record& record, const CriteriaContext& context, bool& flag) {
+CriteriaVerdict testMode(const Record& record, const CriteriaContext& context, bool& flag,
+                         std::vector<DataProblem>& problems) {
   const auto mode = fieldValue(record, "MODE");
-  if (!mode) return missingInformation(context, record, kNoMode);
+  if (!mode) return missingInformation(context, record, kNoMode, problems);
   testListed(record, context, *mode, context.lists.modes, modeIndex(context),
-             context.settings.selectedModes, kBadMode, flag);
+             context.settings.selectedModes, kBadMode, flag, problems);
   return CriteriaVerdict::Tested;
 }
 
 // The DXCC value must equal the chosen number as text ("091" is not 91). The entry "-" picks
 // the records without DXCC.
-CriteriaVerdict testCountry(const Record& record, const CriteriaContext& context, bool& flag) {
+CriteriaVerdict testCountry(const Record& record, const CriteriaContext& context, bool& flag,
+                            std::vector<DataProblem>& problems) {
   const std::string chosen = context.settings.chosenCountryNumber(context.lists);
   if (const auto dxcc = fieldValue(record, "DXCC")) {
     flag = *dxcc == chosen;
     return CriteriaVerdict::Tested;
   }
   if (chosen == "-") return CriteriaVerdict::Tested;
-  return missingInformation(context, record, kNoDxcc);
+  return missingInformation(context, record, kNoDxcc, problems);
 }
 
 // One row of a confirmation criterion: the "Y" box passes the letter Y, the "N or Blank" box
@@ -175,7 +180,7 @@ bool trxManagerPasses(const Record& record, const FilterSettings& settings) {
 bool zonePasses(const Record& record, std::string_view field, long long offset,
                 const FilterSettings& settings) {
   const auto value = fieldValue(record, field);
-  if (!value || !adif::allDigits(*value)) return false;
+  if (!value || !base::allDigits(*value)) return false;
   long long zone = 0;
   for (const char digit : *value) {
     zone = zone * 10 + (digit - '0');
@@ -212,9 +217,9 @@ bool textFieldPasses(const Record& record, std::string_view field, std::string_v
   if (!value) return false;
   if (pattern == "*") return true;
   const auto star = pattern.find('*');
-  if (star == npos) return adif::equalsNoCase(pattern, *value);
-  std::string needle = adif::toUpper(pattern.substr(0, star));
-  needle += adif::toUpper(pattern.substr(star + 1));
+  if (star == npos) return base::equalsNoCase(pattern, *value);
+  std::string needle = base::toUpper(pattern.substr(0, star));
+  needle += base::toUpper(pattern.substr(star + 1));
   return value->find(needle) != npos;
 }
 
@@ -234,40 +239,34 @@ std::string_view CriteriaCache::DateText::of(const CalendarDate& date) {
   return m_text;
 }
 
-bool CriterionFlags::allTrue() const {
-  return qsoCount && call && externalData && date && band && mode && paperQsl && lotw && eqsl &&
-         country && continent && zones && operatorName && qslManager && printFlags && comment &&
-         userField;
-}
-
-CriteriaVerdict evaluateCriteria(const adif::Record& record, const CriteriaContext& context,
-                                 CriterionFlags& flags) {
+CriteriaAnswer evaluateCriteria(const adif::Record& record, const CriteriaContext& context) {
   const FilterSettings& settings = context.settings;
-  CriteriaVerdict verdict = CriteriaVerdict::Tested;
-  // With messages off no criterion shows one; only a missing CALL ends the run, and it is
-  // tested first. Checked where every flag set so far is final (not between paper QSL and LoTW,
-  // which may be joined with OR).
+  CriteriaAnswer answer;
+  CriterionFlags& flags = answer.flags;
+  std::vector<DataProblem>& problems = answer.problems;
+  // With messages off no criterion has a problem to show; only a missing CALL ends the run, and
+  // it is tested first. Checked where every flag set so far is final (not between paper QSL and
+  // LoTW, which may be joined with OR).
   const bool skipRest = context.untilFailed && settings.displayErrors;
   const auto failed = [&] { return skipRest && !flags.allTrue(); };
+  const auto endedBy = [&](CriteriaVerdict verdict) {
+    answer.verdict = verdict;
+    return verdict != CriteriaVerdict::Tested;
+  };
 
-  if (settings.useCallFilter || settings.useQsoNumbersFilter) {
-    verdict = testCallAndQsoCount(record, context, flags);
-    if (verdict != CriteriaVerdict::Tested) return verdict;
+  if ((settings.useCallFilter || settings.useQsoNumbersFilter) &&
+      endedBy(testCallAndQsoCount(record, context, flags, problems))) {
+    return answer;
   }
   if (settings.useDateFilter && !datePasses(record, context)) flags.date = false;
-  if (settings.useBandFilter) {
-    verdict = testBand(record, context, flags.band);
-    if (verdict != CriteriaVerdict::Tested) return verdict;
+  if (settings.useBandFilter && endedBy(testBand(record, context, flags.band, problems)))
+    return answer;
+  if (settings.useModeFilter && endedBy(testMode(record, context, flags.mode, problems)))
+    return answer;
+  if (settings.useCountryFilter && endedBy(testCountry(record, context, flags.country, problems))) {
+    return answer;
   }
-  if (settings.useModeFilter) {
-    verdict = testMode(record, context, flags.mode);
-    if (verdict != CriteriaVerdict::Tested) return verdict;
-  }
-  if (settings.useCountryFilter) {
-    verdict = testCountry(record, context, flags.country);
-    if (verdict != CriteriaVerdict::Tested) return verdict;
-  }
-  if (failed()) return verdict;
+  if (failed()) return answer;
 
   if (settings.useQslFilter &&
       !confirmationPasses(record, "QSL_SENT", settings.qslSent, settings.qslNoSent, "QSL_RCVD",
@@ -285,13 +284,13 @@ CriteriaVerdict evaluateCriteria(const adif::Record& record, const CriteriaConte
     flags.paperQsl = joined;
     flags.lotw = joined;
   }
-  if (failed()) return verdict;
+  if (failed()) return answer;
   if (settings.useEqslFilter &&
       !confirmationPasses(record, "EQSL_QSL_SENT", settings.eqslSent, settings.eqslNoSent,
                           "EQSL_QSL_RCVD", settings.eqslReceived, settings.eqslNoEqsl)) {
     flags.eqsl = false;
   }
-  if (failed()) return verdict;
+  if (failed()) return answer;
 
   // Both print criteria share one flag: with both on, a record must pass both.
   if (settings.useLogger32PrintFilter && !logger32Passes(record, settings))
@@ -301,7 +300,7 @@ CriteriaVerdict evaluateCriteria(const adif::Record& record, const CriteriaConte
   }
   if (settings.useZonesFilter && !zonesPass(record, settings)) flags.zones = false;
   if (settings.useContinentFilter && !continentPasses(record, settings)) flags.continent = false;
-  if (failed()) return verdict;
+  if (failed()) return answer;
 
   if (settings.useQslManagerFilter && !textFieldPasses(record, "QSL_VIA", settings.qslManager)) {
     flags.qslManager = false;
@@ -317,7 +316,7 @@ CriteriaVerdict evaluateCriteria(const adif::Record& record, const CriteriaConte
   }
   if (settings.useFileDataFilter && !externalDataPasses(record, context))
     flags.externalData = false;
-  return CriteriaVerdict::Tested;
+  return answer;
 }
 
 }  // namespace logsieve::filter

@@ -1,14 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The criteria of a run. Each one clears only its own pass flag.
+// What a criterion decides: each one clears only its own pass flag, and where the record's data
+// is wrong says so, for the run to show. The criteria only answer; they show nothing and ask
+// nothing, so both halves of a large run test with them alike.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "adif/record.h"
 #include "adif/source_inventory.h"
 #include "filter/filter_settings.h"
-#include "filter/front_end.h"
 #include "lists/list_index.h"
 #include "lists/name_set.h"
 #include "lists/reference_lists.h"
@@ -34,14 +37,37 @@ struct CriterionFlags {
   bool comment = true;
   bool userField = true;
 
-  bool allTrue() const;
+  bool allTrue() const {
+    return qsoCount && call && externalData && date && band && mode && paperQsl && lotw && eqsl &&
+           country && continent && zones && operatorName && qslManager && printFlags && comment &&
+           userField;
+  }
 };
 
 // What the criteria decided besides the flags.
 enum class CriteriaVerdict {
   Tested,             // the flags say pass or fail
   RouteToUnfiltered,  // missing information with messages off: unfiltered at once
-  EndRun,             // Cancel on a data error, or a record without CALL
+  EndRun,             // a record without CALL
+};
+
+// Something wrong with a record's data, for the run to show (only where messages are shown, and
+// always for a record without CALL).
+struct DataProblem {
+  std::string text;
+  // Missing information: OK lets the record go on with the criterion passed, Cancel ends the
+  // run. Otherwise the message has OK only.
+  bool offersCancel = false;
+  bool operator==(const DataProblem&) const = default;
+};
+
+// The criteria's answer for one record.
+struct CriteriaAnswer {
+  CriteriaVerdict verdict = CriteriaVerdict::Tested;
+  CriterionFlags flags;
+  std::vector<DataProblem> problems;  // in the order met; the run shows them in this order
+
+  bool passes() const { return verdict == CriteriaVerdict::Tested && flags.allTrue(); }
 };
 
 // What the criteria would otherwise work out again for every record: hashed band and mode
@@ -77,16 +103,16 @@ struct CriteriaContext {
   const lists::ReferenceLists& lists;
   const adif::SourceInventory& inventory;
   const lists::NameSet& externalValues;
-  FrontEnd& frontEnd;
   CriteriaCache* cache = nullptr;  // built from `lists`; without it every lookup searches
   // Only whether the record passes counts: once a criterion has failed it, the rest are skipped
   // where they could neither show a message nor end the run (with messages off).
   bool untilFailed = false;
 };
 
-// Evaluates every criterion whose use flag is on, in the run's order (see untilFailed).
-CriteriaVerdict evaluateCriteria(const adif::Record& record, const CriteriaContext& context,
-                                 CriterionFlags& flags);
+// Evaluates every criterion whose use flag is on, in the run's order (see untilFailed). A
+// problem that offers Cancel is answered OK here: the evaluation goes on as the run does after
+// OK, and the run ends at the first Cancel.
+CriteriaAnswer evaluateCriteria(const adif::Record& record, const CriteriaContext& context);
 
 // The unique-value test for a record that passed everything else: true when it is the first
 // passing record with its value (the value is then remembered).
@@ -94,7 +120,13 @@ bool passesUniqueValue(const adif::Record& record, const FilterSettings& setting
                        lists::NameSet& uniqueValues);
 
 // Reads the external data file: every line upper-cased, untrimmed, empty lines skipped. On
-// failure, the text to show, naming the file and the problem.
-std::optional<std::string> loadExternalValues(const std::string& path, lists::NameSet& values);
+// failure, the text to show, naming the file and the problem. `keepGoing` is called every few
+// thousand lines; when it returns false the reading stops with `stopped` set.
+struct ExternalValuesLoad {
+  std::optional<std::string> error;
+  bool stopped = false;
+};
+ExternalValuesLoad loadExternalValues(const std::string& path, lists::NameSet& values,
+                                      const std::function<bool()>& keepGoing = {});
 
 }  // namespace logsieve::filter

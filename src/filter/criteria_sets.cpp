@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The criteria that compare a record with a set of values gathered outside the record.
 #include "adif/field_readers.h"
-#include "adif/line_reader.h"
-#include "adif/text.h"
+#include "base/line_reader.h"
+#include "base/text.h"
 #include "filter/criteria.h"
 
 namespace logsieve::filter {
@@ -14,23 +14,28 @@ bool passesUniqueValue(const adif::Record& record, const FilterSettings& setting
   return value && uniqueValues.insert(*value);
 }
 
-std::optional<std::string> loadExternalValues(const std::string& path, lists::NameSet& values) {
+ExternalValuesLoad loadExternalValues(const std::string& path, lists::NameSet& values,
+                                      const std::function<bool()>& keepGoing) {
   values.clear();
-  adif::LineReader reader;
-  if (auto error = reader.open(path)) return "Cannot read " + path + ": " + *error;
+  base::LineReader reader;
+  if (auto error = reader.open(path)) return {"Cannot read " + path + ": " + *error};
   std::string upper;
   std::string_view line;
   while (reader.next(line)) {
+    if ((reader.lineNumber() & 0xfff) == 0 && keepGoing && !keepGoing()) {
+      values.clear();
+      return {std::nullopt, true};
+    }
     if (line.empty()) continue;
     // Untrimmed on purpose: a line with a trailing blank never matches a (trimmed) field value.
-    adif::toUpperInto(line, upper);
+    base::toUpperInto(line, upper);
     values.insert(upper);
   }
   if (!reader.error().empty()) {
     values.clear();
-    return "Cannot read " + path + ": " + reader.error();
+    return {"Cannot read " + path + ": " + reader.error()};
   }
-  return std::nullopt;
+  return {};
 }
 
 }  // namespace logsieve::filter

@@ -3,11 +3,13 @@
 
 #include <sys/statvfs.h>
 
-#include <chrono>
+#include <algorithm>
 #include <filesystem>
 
 #include "adif/field_readers.h"
-#include "adif/split_point.h"
+#include "adif/record_rule.h"
+#include "base/files.h"
+#include "base/line_count.h"
 #include "filter/second_half_run.h"
 #include "filter/table_exports.h"
 
@@ -46,15 +48,24 @@ FilterRun::~FilterRun() = default;
 RunOutcome FilterRun::startRun(bool sourceBoxShowsFile) {
   m_stopRequested = false;
   m_uniqueValues.clear();
-  m_writeFailed = false;
+  m_router.reset();
+  m_secondHalfTaken = false;
+  m_error.clear();
 
-  if (auto failed = validateFilterSettings(m_settings, sourceBoxShowsFile, fileExists)) {
+  if (auto failed = validateFilterSettings(m_settings, sourceBoxShowsFile, base::isFile)) {
     m_frontEnd.showMessage(MessageKind::Error, *failed);
     return RunOutcome::Refused;
   }
+  const auto keepGoing = [this] {
+    m_frontEnd.processEvents();
+    return !stopConfirmed();
+  };
   if (m_settings.useFileDataFilter) {
-    if (auto error = loadExternalValues(m_settings.fileWithData, m_externalValues)) {
-      m_frontEnd.showMessage(MessageKind::Error, *error);
+    const ExternalValuesLoad load =
+        loadExternalValues(m_settings.fileWithData, m_externalValues, keepGoing);
+    if (load.stopped) return RunOutcome::Stopped;
+    if (load.error) {
+      m_frontEnd.showMessage(MessageKind::Error, *load.error);
       return RunOutcome::Failed;
     }
   }
@@ -67,13 +78,27 @@ RunOutcome FilterRun::startRun(bool sourceBoxShowsFile) {
     return RunOutcome::Failed;
   }
   m_paths = *paths;
-  if (auto error = m_stream.open(m_settings.fileName, m_paths, m_frontEnd.showsProgress())) {
+  m_progressMaximum = 0;
+  if (m_frontEnd.showsProgress()) {
+    const base::LineCount count =
+        base::countLines(m_settings.fileName, base::kMaxLineLength, m_splitOptions, keepGoing);
+    if (count.stopped) return RunOutcome::Stopped;
+    if (count.error) {
+      m_frontEnd.showMessage(MessageKind::Error,
+                             "Cannot read " + m_settings.fileName + ": " + *count.error);
+      return RunOutcome::Failed;
+    }
+    m_progressMaximum = count.lines;
+  }
+  m_stream.setClock(m_clock);
+  m_stream.setScanWidth(m_splitOptions.scanWidth);
+  if (auto error = m_stream.open(m_settings.fileName, m_paths)) {
     m_frontEnd.showMessage(MessageKind::Error, *error);
     return RunOutcome::Failed;
   }
-  m_frontEnd.setProgressMaximum(m_stream.lineCount());
-  m_foundCount = 0;
-  m_otherCount = 0;
+  m_router.emplace(m_settings, m_statistics, m_stream.output(adif::Output::Filtered),
+                   m_stream.output(adif::Output::Unfiltered));
+  m_frontEnd.setProgressMaximum(m_progressMaximum);
   m_frontEnd.showFoundCount(0);
   m_frontEnd.setProgressPosition(0);
   m_frontEnd.setProgressVisible(true);
@@ -82,31 +107,46 @@ RunOutcome FilterRun::startRun(bool sourceBoxShowsFile) {
   // half gains.
   startSecondHalf();
 
-  std::int64_t position = 0;
-  std::int64_t secondLines = 0;  // of the second half, looked up now and then
-  std::int64_t nextLookup = 1024;
-  while (true) {
-    if (m_stopRequested) {
-      if (m_frontEnd.showMessage(MessageKind::Confirmation, "Are you really want to stop ?") ==
-          Answer::Yes) {
-        return endEarly(RunOutcome::Stopped);
-      }
-      m_stopRequested = false;
+  const RunOutcome read = readSource();
+  if (read != RunOutcome::Finished) return read;
+  if (!m_stream.close()) return failWith(m_stream.error());
+  if (m_statistics != nullptr) m_statistics->finishStatistics(foundCount());
+  m_frontEnd.setProgressVisible(false);
+  if ((m_settings.saveAsText || m_settings.saveAsCsv) && foundCount() > 0) {
+    const ExportOutcome exported =
+        writeTableExports(m_paths.filtered, m_settings, m_frontEnd, keepGoing);
+    if (exported != ExportOutcome::Written) {
+      m_frontEnd.setRunning(false);
+      return exported == ExportOutcome::Stopped ? RunOutcome::Stopped : RunOutcome::Failed;
     }
+  }
+  m_frontEnd.setRunning(false);
+  if (m_settings.displayResults && foundCount() > 0) {
+    m_frontEnd.showSearchResults(m_settings.saveAsText ? adif::exportPath(m_paths.filtered, "txt")
+                                                       : m_paths.filtered);
+  }
+  m_frontEnd.showMessage(MessageKind::Information, finalMessage());
+  m_frontEnd.focusStatistics();
+  return RunOutcome::Finished;
+}
+
+// Reads the records of the source one batch of lines at a time, and at the split point of a
+// large source takes in what the second half found. Finished at the end of the source.
+RunOutcome FilterRun::readSource() {
+  std::int64_t position = 0;
+  while (true) {
+    if (stopConfirmed()) return endEarly(RunOutcome::Stopped);
     std::int64_t lines = 0;
     const auto step = m_stream.readLines(adif::kLinesPerRead, lines);
     if (step == adif::RecordStream::Step::End) break;
     if (step == adif::RecordStream::Step::Failed) return failWith(m_stream.error());
     position += lines;
-    if (m_secondHalf && position >= nextLookup) {
-      secondLines = m_secondHalf->linesRead();
-      nextLookup = position + 1024;
-    }
-    m_frontEnd.setProgressPosition(position + secondLines);
+    showProgress(position);
     m_frontEnd.processEvents();
     while (m_stream.recordComplete()) {
       if (testAndRoute(m_stream.record()) == Routing::EndRun) {
-        return m_writeFailed ? failWith(m_stream.error()) : endEarly(RunOutcome::EndedByDataError);
+        const std::string failure = m_router->error();
+        return failure.empty() ? endEarly(RunOutcome::EndedByDataError) : failWith(failure);
       }
       m_stream.finishRecord();
     }
@@ -121,62 +161,58 @@ RunOutcome FilterRun::startRun(bool sourceBoxShowsFile) {
       }
     }
   }
-
   m_secondHalf.reset();  // a character 26 ended the source before the split point
-  if (!m_stream.close()) return failWith(m_stream.error());
-  if (m_statistics != nullptr) m_statistics->finishStatistics(m_foundCount);
-  m_frontEnd.setProgressVisible(false);
-  m_frontEnd.setRunning(false);
-  if ((m_settings.saveAsText || m_settings.saveAsCsv) && m_foundCount > 0) {
-    if (!writeTableExports(m_paths.filtered, m_settings, m_frontEnd)) return RunOutcome::Failed;
-  }
-  if (m_settings.displayResults && m_foundCount > 0) {
-    m_frontEnd.showSearchResults(m_settings.saveAsText ? adif::exportPath(m_paths.filtered, "txt")
-                                                       : m_paths.filtered);
-  }
-  m_frontEnd.showMessage(MessageKind::Information, finalMessage());
-  m_frontEnd.focusStatistics();
   return RunOutcome::Finished;
+}
+
+bool FilterRun::stopConfirmed() {
+  if (!m_stopRequested) return false;
+  if (m_frontEnd.showMessage(MessageKind::Confirmation, "Are you really want to stop ?") ==
+      Answer::Yes) {
+    return true;
+  }
+  m_stopRequested = false;
+  return false;
+}
+
+// The lines read by both halves; never past the lines counted, even where the file grew since.
+void FilterRun::showProgress(std::int64_t position) {
+  const std::int64_t second = m_secondHalf ? m_secondHalf->linesRead() : 0;
+  m_frontEnd.setProgressPosition(std::min(position + second, m_progressMaximum));
 }
 
 // A source large enough to be split has its second half tested on another thread; without a
 // place to split it or room for the temporary files the run reads it all itself.
 void FilterRun::startSecondHalf() {
   m_secondHalf.reset();
-  m_secondHalfTaken = false;
   // The first half also takes in the second's outputs at the end: it gets a little less.
-  m_split = adif::findSplitPoint(m_settings.fileName, 0.46);
+  m_split = base::findSplitPoint(m_settings.fileName, m_splitOptions, 0.46, adif::recordSplitPlace);
   if (m_split == 0) return;
   m_statisticsLayout = m_statistics != nullptr ? m_statistics->layoutChanges() : 0;
-  m_secondHalf = SecondHalfRun::start(
-      m_settings, m_statistics != nullptr ? &m_statistics->options() : nullptr, m_lists,
-      m_inventory, m_externalValues, m_split, directoryOf(m_paths.filtered));
+  m_secondHalf =
+      SecondHalfRun::start(m_settings, m_statistics != nullptr ? &m_statistics->options() : nullptr,
+                           m_lists, m_inventory, m_externalValues, m_split,
+                           directoryOf(m_paths.filtered), m_splitOptions.scanWidth);
 }
 
 // The first half has been read up to the split point: waits for the second, and takes its
-// outputs when they still hold. Otherwise (the part gave up at a data error or a failure, or the
-// settings were changed meanwhile) the run reads the second half itself.
+// outputs when they still hold. Otherwise (the part gave up at a data problem or a failure, or
+// the settings were changed meanwhile) the run reads the second half itself.
 FilterRun::Join FilterRun::joinSecondHalf(std::int64_t position) {
-  using namespace std::chrono_literals;
-  while (!m_secondHalf->waitFinished(20ms)) {
-    m_frontEnd.setProgressPosition(position + m_secondHalf->linesRead());
+  const bool finished = m_secondHalf->wait([&] {
+    showProgress(position);
     m_frontEnd.processEvents();
-    if (m_stopRequested) {
-      if (m_frontEnd.showMessage(MessageKind::Confirmation, "Are you really want to stop ?") ==
-          Answer::Yes) {
-        return Join::Stopped;
-      }
-      m_stopRequested = false;
-    }
-  }
+    return !stopConfirmed();
+  });
+  if (!finished) return Join::Stopped;
   const std::unique_ptr<SecondHalfRun> second = std::move(m_secondHalf);
   if (!second->succeeded() || !secondHalfStillFits(*second) ||
       !roomFor(directoryOf(m_paths.filtered), second->outputSize())) {
     return Join::ReadOn;
   }
-  if (!mergeSecondHalf(*second)) return Join::Failed;
-  m_frontEnd.setProgressPosition(position + second->linesRead());
-  m_frontEnd.showFoundCount(m_foundCount);
+  if (!mergeSecondHalf(*second)) return m_error.empty() ? Join::Stopped : Join::Failed;
+  m_frontEnd.setProgressPosition(std::min(position + second->linesRead(), m_progressMaximum));
+  m_frontEnd.showFoundCount(foundCount());
   m_secondHalfTaken = true;
   return Join::Merged;
 }
@@ -188,7 +224,7 @@ bool FilterRun::secondHalfStillFits(const SecondHalfRun& second) const {
 }
 
 // Copies the second half's outputs in behind the first half's, deciding the records it kept
-// aside in their places.
+// aside in their places. False on a failure (m_error) or a confirmed stop (m_error empty).
 bool FilterRun::mergeSecondHalf(SecondHalfRun& second) {
   auto filtered = second.filteredReader();
   auto unfiltered = second.unfilteredReader();
@@ -196,19 +232,24 @@ bool FilterRun::mergeSecondHalf(SecondHalfRun& second) {
   const auto copyInto = [this](adif::Output output) {
     return [this, output](std::string_view piece) { return m_stream.writeWritten(output, piece); };
   };
-  // A long stretch is copied by the system, file to file; short ones (between the records kept
-  // aside) and what the system cannot copy go through the buffers.
+  // A long stretch is copied by the system, file to file, a piece at a time so that events run
+  // between; short ones (between the records kept aside) and what the system cannot copy go
+  // through the buffers.
   const auto copyPart = [&](SecondHalfRun::PartReader& part, adif::Output output,
                             std::uint64_t end) {
     constexpr std::uint64_t kSystemCopySize = std::uint64_t{256} << 10;
-    if (end >= part.offset() + kSystemCopySize) {
-      const std::uint64_t copied =
-          m_stream.copyWritten(output, part.fd(), part.offset(), end - part.offset());
+    constexpr std::uint64_t kPiece = std::uint64_t{16} << 20;
+    while (end >= part.offset() + kSystemCopySize) {
+      m_frontEnd.processEvents();
+      if (stopConfirmed()) return false;
+      const std::uint64_t length = std::min(end - part.offset(), kPiece);
+      const std::uint64_t copied = m_stream.copyWritten(output, part.fd(), part.offset(), length);
       if (!m_stream.error().empty()) {
         m_error = m_stream.error();
         return false;
       }
       part.skipTo(part.offset() + copied);
+      if (copied < length) break;  // the rest goes through the buffers
     }
     if (!part.copyUpTo(end, copyInto(output))) {
       m_error = part.error().empty() ? m_stream.error() : part.error();
@@ -220,7 +261,12 @@ bool FilterRun::mergeSecondHalf(SecondHalfRun& second) {
   // Each output is copied up to a record kept aside only when that record goes into it: the
   // other output's stretches before and after it are copied as one.
   std::string text;
+  std::size_t decided = 0;
   for (const SecondHalfRun::Pending& pending : second.pending()) {
+    if ((++decided & 0x3ff) == 0) {
+      m_frontEnd.processEvents();
+      if (stopConfirmed()) return false;
+    }
     if (!pendingTexts.read(pending.length, text)) {
       m_error = pendingTexts.error();
       return false;
@@ -231,8 +277,8 @@ bool FilterRun::mergeSecondHalf(SecondHalfRun& second) {
                             ? copyPart(filtered, adif::Output::Filtered, pending.filteredAt)
                             : copyPart(unfiltered, adif::Output::Unfiltered, pending.unfilteredAt);
     if (!copied) return false;
-    if (routeTested(record, passes) == Routing::EndRun) {
-      m_error = m_stream.error();
+    if (!m_router->route(record, passes)) {
+      m_error = m_router->error();
       return false;
     }
     text = std::move(record.text);  // its storage serves the next one
@@ -241,9 +287,9 @@ bool FilterRun::mergeSecondHalf(SecondHalfRun& second) {
       !copyPart(unfiltered, adif::Output::Unfiltered, unfiltered.size())) {
     return false;
   }
-  m_foundCount += second.foundCount();
-  m_otherCount += second.otherCount();
-  if (m_statistics != nullptr && second.statistics()) m_statistics->addCounts(*second.statistics());
+  m_router->addCounts(second.router());
+  if (m_statistics != nullptr && second.statistics() != nullptr)
+    m_statistics->addCounts(*second.statistics());
   return true;
 }
 
@@ -254,48 +300,30 @@ FilterRun::Routing FilterRun::testAndRoute(const adif::Record& record) {
     if (const auto value = adif::fieldValue(record, m_settings.uniqueField))
       m_uniqueValues.prefetch(*value);
   }
-  CriterionFlags flags;
-  const CriteriaContext context{m_settings, m_lists,          m_inventory, m_externalValues,
-                                m_frontEnd, &m_criteriaCache, true};
-  const CriteriaVerdict verdict = evaluateCriteria(record, context, flags);
-  if (verdict != CriteriaVerdict::Tested) {
-    if (!m_stream.writeRecord(adif::Output::Unfiltered, record.text)) {
-      m_writeFailed = true;
-      return Routing::EndRun;
-    }
-    if (verdict == CriteriaVerdict::EndRun) return Routing::EndRun;
-    ++m_otherCount;
-    return Routing::Continue;
-  }
-
-  return routeTested(record,
-                     flags.allTrue() && (!m_settings.useUniqueValueFilter ||
-                                         passesUniqueValue(record, m_settings, m_uniqueValues)));
-}
-
-FilterRun::Routing FilterRun::routeTested(const adif::Record& record, bool passes) {
-  if (!passes) {
-    if (!m_stream.writeRecord(adif::Output::Unfiltered, record.text)) {
-      m_writeFailed = true;
-      return Routing::EndRun;
-    }
-    ++m_otherCount;
-    return Routing::Continue;
-  }
-
-  const bool written =
-      m_settings.useFieldsFilter
-          ? m_stream.writeRecord(adif::Output::Filtered,
-                                 adif::extractRecordFields(record, m_settings.extractFields))
-          : m_stream.writeRecord(adif::Output::Filtered, record.text);
-  if (!written) {
-    m_writeFailed = true;
+  const CriteriaContext context{m_settings,       m_lists,          m_inventory,
+                                m_externalValues, &m_criteriaCache, true};
+  const CriteriaAnswer answer = evaluateCriteria(record, context);
+  const bool cancelled = !showProblems(answer.problems);
+  if (cancelled || answer.verdict == CriteriaVerdict::EndRun) {
+    m_router->setAside(record);
     return Routing::EndRun;
   }
-  ++m_foundCount;
-  m_frontEnd.showFoundCount(m_foundCount);
-  if (m_statistics != nullptr) m_statistics->countFilteredRecord(record);
+  const bool passes = answer.passes() && (!m_settings.useUniqueValueFilter ||
+                                          passesUniqueValue(record, m_settings, m_uniqueValues));
+  if (!m_router->route(record, passes)) return Routing::EndRun;
+  if (passes) m_frontEnd.showFoundCount(foundCount());
   return Routing::Continue;
+}
+
+bool FilterRun::showProblems(const std::vector<DataProblem>& problems) {
+  for (const DataProblem& problem : problems) {
+    if (!problem.offersCancel) {
+      m_frontEnd.showMessage(MessageKind::DataError, problem.text);
+    } else if (m_frontEnd.showMessage(MessageKind::DataErrorOkCancel, problem.text) != Answer::Ok) {
+      return false;
+    }
+  }
+  return true;
 }
 
 // A stop, a data error or a failure: files closed, buttons back to idle; no statistics
@@ -319,9 +347,9 @@ RunOutcome FilterRun::failWith(const std::string& message) {
 }
 
 std::string FilterRun::finalMessage() const {
-  return "End of Filtering!\n\nFound Records: " + std::to_string(m_foundCount) +
-         "\nOther  Records: " + std::to_string(m_otherCount) +
-         "\nTotal   Records: " + std::to_string(m_foundCount + m_otherCount) +
+  return "End of Filtering!\n\nFound Records: " + std::to_string(foundCount()) +
+         "\nOther  Records: " + std::to_string(otherCount()) +
+         "\nTotal   Records: " + std::to_string(foundCount() + otherCount()) +
          "\n\nFiltered records are saved in file:\n" + m_paths.filtered +
          "\n\nOther records are saved in file:\n" + m_paths.unfiltered;
 }

@@ -3,14 +3,18 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "adif/output_paths.h"
 #include "adif/record_stream.h"
 #include "adif/source_inventory.h"
+#include "base/front_end.h"
+#include "base/two_core_split.h"
 #include "filter/criteria.h"
 #include "filter/filter_settings.h"
-#include "filter/front_end.h"
+#include "filter/record_routing.h"
 #include "lists/name_set.h"
 #include "lists/reference_lists.h"
 #include "stats/statistics_tables.h"
@@ -29,7 +33,8 @@ enum class RunOutcome {
 
 // One execution of the filter over the source file, from "Go!" to the final message. The
 // settings are read by reference, so a change made while the run goes on applies from the next
-// record.
+// record. Only the run talks to the front end: it shows the criteria's data problems, lets
+// events run between batches of lines in every long phase, and asks the stop question there.
 class FilterRun {
  public:
   FilterRun(const FilterSettings& settings, const lists::ReferenceLists& lists,
@@ -37,11 +42,16 @@ class FilterRun {
             FrontEnd& frontEnd, StopFlag& stopRequested);
   ~FilterRun();
 
+  // How a large source is shared between two cores (the defaults suit the machine).
+  void setSplitOptions(const base::SplitOptions& options) { m_splitOptions = options; }
+  // The clock of the outputs' time stamp (the local time by default).
+  void setClock(adif::LocalClock clock) { m_clock = std::move(clock); }
+
   // `sourceBoxShowsFile`: a source file is chosen and its analysis was not stopped.
   RunOutcome startRun(bool sourceBoxShowsFile);
 
-  std::int64_t foundCount() const { return m_foundCount; }
-  std::int64_t otherCount() const { return m_otherCount; }
+  std::int64_t foundCount() const { return m_router ? m_router->found() : 0; }
+  std::int64_t otherCount() const { return m_router ? m_router->other() : 0; }
   const adif::OutputPaths& paths() const { return m_paths; }
   // Whether the second half of a large source was tested on a thread of its own and taken in.
   bool secondHalfTaken() const { return m_secondHalfTaken; }
@@ -51,13 +61,18 @@ class FilterRun {
   // How meeting the split point of a large source ended.
   enum class Join { Merged, ReadOn, Stopped, Failed };
 
+  RunOutcome readSource();
   Routing testAndRoute(const adif::Record& record);
-  // Routes a record the criteria passed (`passes`) or failed.
-  Routing routeTested(const adif::Record& record, bool passes);
+  // Shows the problems in order; false when one was answered Cancel.
+  bool showProblems(const std::vector<DataProblem>& problems);
+  Routing route(const adif::Record& record, bool passes);
   void startSecondHalf();
   Join joinSecondHalf(std::int64_t position);
   bool mergeSecondHalf(SecondHalfRun& second);
   bool secondHalfStillFits(const SecondHalfRun& second) const;
+  // Whether a stop was asked for and, asked, confirmed (an unconfirmed one is forgotten).
+  bool stopConfirmed();
+  void showProgress(std::int64_t position);
   RunOutcome endEarly(RunOutcome outcome);
   RunOutcome failWith(const std::string& message);
   std::string finalMessage() const;
@@ -68,15 +83,16 @@ class FilterRun {
   stats::StatisticsTables* m_statistics;
   FrontEnd& m_frontEnd;
   StopFlag& m_stopRequested;
+  base::SplitOptions m_splitOptions;
+  adif::LocalClock m_clock = adif::localNow;
 
   CriteriaCache m_criteriaCache;
   adif::RecordStream m_stream;
+  std::optional<RecordRouter> m_router;  // writes to m_stream's outputs while it is open
   adif::OutputPaths m_paths;
   lists::NameSet m_uniqueValues;
   lists::NameSet m_externalValues;
-  std::int64_t m_foundCount = 0;
-  std::int64_t m_otherCount = 0;
-  bool m_writeFailed = false;
+  std::int64_t m_progressMaximum = 0;
   // On a large source, the records after m_split are tested by a thread of their own.
   std::unique_ptr<SecondHalfRun> m_secondHalf;
   std::uint64_t m_split = 0;

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "filter/filter_settings.h"
 
-#include <sys/stat.h>
-
 namespace logsieve::filter {
 
 void FilterSettings::resizeSelections(const lists::ReferenceLists& lists) {
@@ -49,11 +47,6 @@ std::optional<std::string> validateFilterSettings(
     return "File name for external data not set!";
   }
   return std::nullopt;
-}
-
-bool fileExists(const std::string& path) {
-  struct stat info {};
-  return !path.empty() && ::stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
 }
 
 }  // namespace logsieve::filter

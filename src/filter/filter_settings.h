@@ -127,6 +127,4 @@ std::optional<std::string> validateFilterSettings(
     const FilterSettings& settings, bool sourceBoxShowsFile,
     const std::function<bool(const std::string&)>& fileExists);
 
-bool fileExists(const std::string& path);
-
 }  // namespace logsieve::filter

@@ -8,7 +8,6 @@
 #include <limits>
 
 #include "adif/field_readers.h"
-#include "adif/record_stream.h"
 
 namespace logsieve::filter {
 namespace {
@@ -17,7 +16,7 @@ constexpr std::size_t kReadBackSize = std::size_t{1} << 20;
 
 }  // namespace
 
-SecondHalfRun::PartReader::PartReader(const adif::OutputFile& file, std::uint64_t size)
+SecondHalfRun::PartReader::PartReader(const base::OutputFile& file, std::uint64_t size)
     : m_fd(file.fd()), m_path(file.path()), m_size(size) {}
 
 bool SecondHalfRun::PartReader::fill() {
@@ -51,11 +50,16 @@ bool SecondHalfRun::PartReader::read(std::size_t length, std::string& text) {
 std::unique_ptr<SecondHalfRun> SecondHalfRun::start(
     const FilterSettings& settings, const stats::StatisticsOptions* options,
     const lists::ReferenceLists& lists, const adif::SourceInventory& inventory,
-    const lists::NameSet& externalValues, std::uint64_t split, const std::string& outputDirectory) {
+    const lists::NameSet& externalValues, std::uint64_t split, const std::string& outputDirectory,
+    base::ScanWidth width) {
   auto part = std::make_unique<SecondHalfRun>(settings, options, lists, inventory, externalValues);
-  if (!part->open(settings.fileName, split, outputDirectory)) return nullptr;
-  part->m_thread =
-      std::jthread([raw = part.get()](const std::stop_token& stop) { raw->run(stop); });
+  if (!part->open(settings.fileName, split, outputDirectory, width)) return nullptr;
+  part->m_job.emplace([raw = part.get()](const std::stop_token& stop, base::LinesRead& lines) {
+    const bool succeeded = raw->readAll(stop, lines);
+    lines.publish(raw->m_reader.lineNumber());
+    raw->m_reader.close();
+    return succeeded;
+  });
   return part;
 }
 
@@ -65,53 +69,30 @@ SecondHalfRun::SecondHalfRun(const FilterSettings& settings,
                              const adif::SourceInventory& inventory,
                              const lists::NameSet& externalValues)
     : m_settings(settings),
+      m_options(options != nullptr ? std::optional(*options) : std::nullopt),
+      m_statistics(m_options ? std::make_unique<stats::StatisticsTables>(*m_options, lists)
+                             : nullptr),
       m_lists(lists),
       m_inventory(inventory),
       m_externalValues(externalValues),
-      m_cache(lists) {
-  if (options != nullptr) {
-    m_options.emplace(*options);
-    m_statistics.emplace(*m_options, lists);
-  }
-}
+      m_cache(lists),
+      m_router(m_settings, m_statistics.get(), m_filtered, m_unfiltered) {}
 
-SecondHalfRun::~SecondHalfRun() {
-  if (m_thread.joinable()) {
-    m_thread.request_stop();
-    m_thread.join();
-  }
-}
+SecondHalfRun::~SecondHalfRun() = default;
 
 bool SecondHalfRun::open(const std::string& sourcePath, std::uint64_t split,
-                         const std::string& outputDirectory) {
+                         const std::string& outputDirectory, base::ScanWidth width) {
   if (m_reader.openRecords(sourcePath, split, std::numeric_limits<std::uint64_t>::max())) {
     return false;
   }
+  m_reader.setScanWidth(width);
   m_reader.readAhead(0);
   return m_filtered.createTemporary(outputDirectory) &&
          m_unfiltered.createTemporary(outputDirectory) &&
          m_pendingTexts.createTemporary(outputDirectory);
 }
 
-bool SecondHalfRun::waitFinished(std::chrono::milliseconds timeout) {
-  std::unique_lock lock(m_mutex);
-  return m_finishedChanged.wait_for(lock, timeout, [this] { return m_finished; });
-}
-
-void SecondHalfRun::run(const std::stop_token& stop) {
-  const bool succeeded = readAll(stop);
-  m_linesRead.store(m_reader.lineNumber(), std::memory_order_relaxed);
-  m_reader.close();
-  {
-    const std::lock_guard lock(m_mutex);
-    m_succeeded = succeeded;
-    m_finished = true;
-  }
-  m_finishedChanged.notify_all();
-}
-
-bool SecondHalfRun::readAll(const std::stop_token& stop) {
-  std::int64_t nextPublished = 1024;
+bool SecondHalfRun::readAll(const std::stop_token& stop, base::LinesRead& linesRead) {
   while (!stop.stop_requested()) {
     std::int64_t lines = 0;
     switch (m_reader.readLines(adif::kLinesPerRead, lines)) {
@@ -122,49 +103,31 @@ bool SecondHalfRun::readAll(const std::stop_token& stop) {
       case adif::RecordReader::Step::Line:
         break;
     }
-    // Published now and then only: the reader on the other core would otherwise fetch the
-    // changed cache line at every line.
-    if (m_reader.lineNumber() >= nextPublished) {
-      m_linesRead.store(m_reader.lineNumber(), std::memory_order_relaxed);
-      nextPublished = m_reader.lineNumber() + 1024;
-    }
+    linesRead.update(m_reader.lineNumber());
     while (m_reader.recordComplete()) {
-      if (!route(m_reader.record())) return false;
+      if (!testAndRoute(m_reader.record())) return false;
       m_reader.finishRecord();
     }
   }
   return false;
 }
 
-// As the run routes a record, except for the records kept aside.
-bool SecondHalfRun::route(const adif::Record& record) {
-  CriterionFlags flags;
-  const CriteriaContext context{m_settings, m_lists,  m_inventory, m_externalValues,
-                                m_frontEnd, &m_cache, true};
-  const CriteriaVerdict verdict = evaluateCriteria(record, context, flags);
-  if (m_frontEnd.asked || verdict == CriteriaVerdict::EndRun) return false;
-
-  bool passes = verdict == CriteriaVerdict::Tested && flags.allTrue();
-  if (passes && m_settings.useUniqueValueFilter) {
+// As the run tests a record, except that a data problem gives the part up and the records that
+// may be the first with their unique value are kept aside.
+bool SecondHalfRun::testAndRoute(const adif::Record& record) {
+  const CriteriaContext context{m_settings, m_lists, m_inventory, m_externalValues, &m_cache, true};
+  const CriteriaAnswer answer = evaluateCriteria(record, context);
+  if (!answer.problems.empty() || answer.verdict == CriteriaVerdict::EndRun) return false;
+  if (answer.passes() && m_settings.useUniqueValueFilter) {
     const auto value = adif::fieldValue(record, m_settings.uniqueField);
     // A value met before in this part fails whatever the part before holds.
-    passes = value && m_uniqueValues.insert(*value);
-    if (passes) {
+    if (value && m_uniqueValues.insert(*value)) {
       m_pending.push_back({m_filtered.size(), m_unfiltered.size(), record.text.size()});
       return m_pendingTexts.write(record.text);
     }
+    return m_router.route(record, false);
   }
-  if (!passes) {
-    ++m_otherCount;
-    return adif::writeRecordText(m_unfiltered, record.text);
-  }
-  ++m_foundCount;
-  if (m_statistics) m_statistics->countFilteredRecord(record);
-  if (m_settings.useFieldsFilter) {
-    return adif::writeRecordText(m_filtered,
-                                 adif::extractRecordFields(record, m_settings.extractFields));
-  }
-  return adif::writeRecordText(m_filtered, record.text);
+  return m_router.route(record, answer.passes());
 }
 
 }  // namespace logsieve::filter

@@ -2,24 +2,22 @@
 #pragma once
 
 #include <algorithm>
-#include <atomic>
-#include <chrono>
-#include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <stop_token>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
-#include "adif/output_file.h"
 #include "adif/record_reader.h"
 #include "adif/source_inventory.h"
+#include "base/output_file.h"
+#include "base/two_core_split.h"
 #include "filter/criteria.h"
 #include "filter/filter_settings.h"
+#include "filter/record_routing.h"
 #include "lists/name_set.h"
 #include "lists/reference_lists.h"
 #include "stats/statistics_options.h"
@@ -31,9 +29,10 @@ namespace logsieve::filter {
 // run goes through the part before it. The outputs go to unnamed temporary files beside the
 // run's outputs, for the run to copy in behind its own when it reaches the split point.
 //
-// The part gives up (and the run reads it itself) at anything that needs the user or a message:
-// a data error, a read or write failure. A record that would be the first passing one with its
-// unique value is kept aside undecided, since the part before may hold the value too.
+// The part tests and routes its records as the run does (see RecordRouter). It gives up (and
+// the run reads it itself) at anything that needs the user or a message: a data problem, a read
+// or write failure. A record that would be the first passing one with its unique value is kept
+// aside undecided, since the part before may hold the value too.
 class SecondHalfRun {
  public:
   // A record kept aside: where it stands in both outputs, and its length in the kept text.
@@ -46,7 +45,7 @@ class SecondHalfRun {
   // Reads one of the part's temporary files back from its start.
   class PartReader {
    public:
-    PartReader(const adif::OutputFile& file, std::uint64_t size);
+    PartReader(const base::OutputFile& file, std::uint64_t size);
     // Hands the bytes up to offset `end` to `sink` in pieces; false on a failed read.
     template <typename Sink>
     bool copyUpTo(std::uint64_t end, Sink&& sink) {
@@ -88,16 +87,14 @@ class SecondHalfRun {
     std::string m_error;
   };
 
-  // Starts the part from byte `split` of the source to its end; nullopt when its temporary files
+  // Starts the part from byte `split` of the source to its end; null when its temporary files
   // cannot be created in `outputDirectory`. The settings and options are copied: the part tests
   // with them as they are now.
-  static std::unique_ptr<SecondHalfRun> start(const FilterSettings& settings,
-                                              const stats::StatisticsOptions* options,
-                                              const lists::ReferenceLists& lists,
-                                              const adif::SourceInventory& inventory,
-                                              const lists::NameSet& externalValues,
-                                              std::uint64_t split,
-                                              const std::string& outputDirectory);
+  static std::unique_ptr<SecondHalfRun> start(
+      const FilterSettings& settings, const stats::StatisticsOptions* options,
+      const lists::ReferenceLists& lists, const adif::SourceInventory& inventory,
+      const lists::NameSet& externalValues, std::uint64_t split, const std::string& outputDirectory,
+      base::ScanWidth width);
   SecondHalfRun(const FilterSettings& settings, const stats::StatisticsOptions* options,
                 const lists::ReferenceLists& lists, const adif::SourceInventory& inventory,
                 const lists::NameSet& externalValues);
@@ -105,18 +102,19 @@ class SecondHalfRun {
   SecondHalfRun(const SecondHalfRun&) = delete;
   SecondHalfRun& operator=(const SecondHalfRun&) = delete;
 
-  std::int64_t linesRead() const { return m_linesRead.load(std::memory_order_relaxed); }
-  // Waits up to `timeout` for the part to end; whether it has.
-  bool waitFinished(std::chrono::milliseconds timeout);
+  std::int64_t linesRead() const { return m_job->linesRead(); }
+  // Waits for the part to end, calling `tick` meanwhile (see base::SecondHalf::wait); whether
+  // it has ended.
+  bool wait(const std::function<bool()>& tick) { return m_job->wait(tick); }
 
   // After the part has ended: whether it read to the end of the source with nothing given up.
-  bool succeeded() const { return m_succeeded; }
+  bool succeeded() const { return m_job->result(); }
   // The settings and options it tested with.
   const FilterSettings& settings() const { return m_settings; }
   const std::optional<stats::StatisticsOptions>& statisticsOptions() const { return m_options; }
-  std::int64_t foundCount() const { return m_foundCount; }
-  std::int64_t otherCount() const { return m_otherCount; }
-  const std::optional<stats::StatisticsTables>& statistics() const { return m_statistics; }
+  // What the part routed, with its counts.
+  const RecordRouter& router() const { return m_router; }
+  const stats::StatisticsTables* statistics() const { return m_statistics.get(); }
   const std::vector<Pending>& pending() const { return m_pending; }
   // What taking in the part writes to the outputs.
   std::uint64_t outputSize() const {
@@ -127,44 +125,26 @@ class SecondHalfRun {
   PartReader pendingReader() const { return {m_pendingTexts, m_pendingTexts.size()}; }
 
  private:
-  class QuietFrontEnd : public FrontEnd {
-   public:
-    Answer showMessage(MessageKind /*kind*/, const std::string& /*text*/) override {
-      asked = true;
-      return Answer::Cancel;
-    }
-    bool showsProgress() const override { return false; }
-    bool asked = false;
-  };
-
-  bool open(const std::string& sourcePath, std::uint64_t split, const std::string& outputDirectory);
-  void run(const std::stop_token& stop);
-  bool readAll(const std::stop_token& stop);
-  bool route(const adif::Record& record);
+  bool open(const std::string& sourcePath, std::uint64_t split, const std::string& outputDirectory,
+            base::ScanWidth width);
+  bool readAll(const std::stop_token& stop, base::LinesRead& linesRead);
+  bool testAndRoute(const adif::Record& record);
 
   FilterSettings m_settings;
   std::optional<stats::StatisticsOptions> m_options;
-  std::optional<stats::StatisticsTables> m_statistics;  // counts m_options
+  std::unique_ptr<stats::StatisticsTables> m_statistics;  // counts m_options
   const lists::ReferenceLists& m_lists;
   const adif::SourceInventory& m_inventory;
   const lists::NameSet& m_externalValues;
   CriteriaCache m_cache;
-  QuietFrontEnd m_frontEnd;
   adif::RecordReader m_reader;
-  adif::OutputFile m_filtered;
-  adif::OutputFile m_unfiltered;
-  adif::OutputFile m_pendingTexts;
+  base::OutputFile m_filtered;
+  base::OutputFile m_unfiltered;
+  base::OutputFile m_pendingTexts;
+  RecordRouter m_router;
   lists::NameSet m_uniqueValues;
   std::vector<Pending> m_pending;
-  std::int64_t m_foundCount = 0;
-  std::int64_t m_otherCount = 0;
-  bool m_succeeded = false;
-  std::atomic<std::int64_t> m_linesRead{0};
-
-  std::mutex m_mutex;
-  std::condition_variable m_finishedChanged;
-  bool m_finished = false;
-  std::jthread m_thread;  // last: joined before the rest goes
+  std::optional<base::SecondHalf<bool>> m_job;  // last: ended before the rest goes
 };
 
 }  // namespace logsieve::filter

@@ -8,15 +8,16 @@
 #include <vector>
 
 #include "adif/field_readers.h"
-#include "adif/line_reader.h"
-#include "adif/output_file.h"
 #include "adif/output_paths.h"
-#include "adif/text.h"
+#include "adif/record_rule.h"
+#include "adif/source_analysis.h"
+#include "base/line_count.h"
+#include "base/line_reader.h"
+#include "base/output_file.h"
+#include "base/text.h"
 
 namespace logsieve::filter {
 namespace {
-
-constexpr const char* kHeaderMissingText = "<EOH> not found - no valid ADIF file!";
 
 // The field columns: names in order of first appearance, and the widest cell of each (its name
 // included). Found in a first pass over the file so that the table never has to be held whole.
@@ -42,10 +43,10 @@ enum class HeaderSkip { Found, Missing, ReadFailed };
 
 // Skips everything up to and including the line holding "<eoh>"; a header with nothing after it
 // counts as missing.
-HeaderSkip skipHeader(adif::LineReader& reader) {
+HeaderSkip skipHeader(base::LineReader& reader) {
   std::string_view line;
   while (reader.next(line)) {
-    if (adif::containsNoCase(line, "<EOH>")) {
+    if (adif::endsHeader(line)) {
       if (!reader.error().empty()) return HeaderSkip::ReadFailed;
       return reader.atEnd()
                  ? (reader.error().empty() ? HeaderSkip::Missing : HeaderSkip::ReadFailed)
@@ -67,28 +68,30 @@ void showLineBreaksAsBlanks(std::string& value) {
 }
 
 using RowHandler = std::function<bool(std::vector<adif::TableCell>& cells)>;
-using LineHandler = std::function<void(std::int64_t linesRead)>;
+using LineHandler = std::function<bool(std::int64_t linesRead)>;
 
-// Gathers the lines after the header into records and hands each record's cells on; false when
-// reading failed. The lines of one record were written from one record text, so they are
-// joined again by a two-character line break: the declared lengths were counted over "@@",
+enum class RowsRead { All, Stopped, Failed };
+
+// Gathers the lines after the header into records and hands each record's cells on, until
+// `onLine` or `onRow` says no. The lines of one record were written from one record text, so they
+// are joined again by a two-character line break: the declared lengths were counted over "@@",
 // which the output turned into CR LF. Joining by one blank instead would make a value read one
 // character too far per break and swallow the start of the next field.
-bool readRows(adif::LineReader& reader, const LineHandler& onLine, const RowHandler& onRow) {
+RowsRead readRows(base::LineReader& reader, const LineHandler& onLine, const RowHandler& onRow) {
   std::string gathered;
   std::int64_t lines = 0;
   std::string_view line;
   while (reader.next(line)) {
-    onLine(++lines);
+    if (!onLine(++lines)) return RowsRead::Stopped;
     gathered += gathered.empty() ? " " : "\r\n";
     gathered += line;
-    if (!adif::containsNoCase(line, "<EOR>")) continue;
+    if (adif::findRecordEnd(line) == adif::npos) continue;
     std::vector<adif::TableCell> cells = adif::parseTableRow(gathered);
     gathered.clear();
     for (adif::TableCell& cell : cells) showLineBreaksAsBlanks(cell.value);
-    if (!onRow(cells)) return true;
+    if (!onRow(cells)) return RowsRead::All;
   }
-  return reader.error().empty();
+  return reader.error().empty() ? RowsRead::All : RowsRead::Failed;
 }
 
 // One blank and the padded cell per column, the whole line trimmed.
@@ -102,7 +105,7 @@ void appendTextLine(const std::vector<std::string_view>& cells, const TableColum
       line.append(columns.widths[column] - cells[column].size(), ' ');
     }
   }
-  const std::string_view trimmed = adif::trim(line);
+  const std::string_view trimmed = base::trim(line);
   const auto begin = static_cast<std::size_t>(trimmed.data() - line.data());
   line.resize(begin + trimmed.size());
   line.erase(0, begin);
@@ -115,7 +118,7 @@ void appendCsvLine(const std::vector<std::string_view>& cells, char separator, s
   for (std::size_t column = 0; column < cells.size(); ++column) {
     if (column > 0) line += separator;
     line += '"';
-    for (const char c : adif::trim(cells[column])) {
+    for (const char c : base::trim(cells[column])) {
       if (c == '"') line += '"';
       line += c;
     }
@@ -126,41 +129,51 @@ void appendCsvLine(const std::vector<std::string_view>& cells, char separator, s
 
 }  // namespace
 
-bool writeTableExports(const std::string& filteredPath, const FilterSettings& settings,
-                       FrontEnd& frontEnd) {
-  adif::LineReader reader;
+ExportOutcome writeTableExports(const std::string& filteredPath, const FilterSettings& settings,
+                                FrontEnd& frontEnd, const std::function<bool()>& keepGoing) {
+  base::LineReader reader;
   const auto fail = [&](const std::string& message) {
     frontEnd.setProgressVisible(false);
     frontEnd.showMessage(MessageKind::Error, message);
-    return false;
+    return ExportOutcome::Failed;
+  };
+  const auto stopped = [&] {
+    frontEnd.setProgressVisible(false);
+    return ExportOutcome::Stopped;
   };
   const auto readFailed = [&](const std::string& reason) {
     return fail("Cannot read " + filteredPath + ": " + reason);
   };
-  // Opens the filtered output and stops after its header; false when the run must end.
-  const auto openAfterHeader = [&]() {
+  // Opens the filtered output and stops after its header; a failure when the run must end.
+  const auto openAfterHeader = [&]() -> std::optional<ExportOutcome> {
     if (auto error = reader.open(filteredPath)) return readFailed(*error);
     switch (skipHeader(reader)) {
       case HeaderSkip::Found:
-        return true;
+        return std::nullopt;
       case HeaderSkip::Missing:
         reader.close();
-        return fail(kHeaderMissingText);
+        return fail(adif::kHeaderMissingText);
       case HeaderSkip::ReadFailed:
         break;
     }
     return readFailed(reader.error());
   };
 
-  if (!openAfterHeader()) return false;
+  if (auto failed = openAfterHeader()) return *failed;
+  // The first pass shows the lines read of the lines there are.
+  const base::LineCount lines = base::countLines(filteredPath, base::kMaxLineLength, {}, keepGoing);
+  if (lines.stopped) return stopped();
+  if (lines.error) return readFailed(*lines.error);
+  frontEnd.setProgressMaximum(lines.lines);
+  frontEnd.setProgressPosition(0);
   frontEnd.setProgressVisible(true);
   TableColumns columns;
   std::int64_t rows = 0;
-  const bool scanned = readRows(
+  const RowsRead scanned = readRows(
       reader,
       [&](std::int64_t linesRead) {
         frontEnd.setProgressPosition(linesRead);
-        frontEnd.processEvents();
+        return keepGoing();
       },
       [&](std::vector<adif::TableCell>& cells) {
         ++rows;
@@ -172,11 +185,12 @@ bool writeTableExports(const std::string& filteredPath, const FilterSettings& se
         }
         return true;
       });
-  if (!scanned) return readFailed(reader.error());
+  if (scanned == RowsRead::Stopped) return stopped();
+  if (scanned == RowsRead::Failed) return readFailed(reader.error());
   reader.close();
 
-  adif::OutputFile text;
-  adif::OutputFile csv;
+  base::OutputFile text;
+  base::OutputFile csv;
   if (settings.saveAsText && !text.create(adif::exportPath(filteredPath, "txt"))) {
     return fail(text.error());
   }
@@ -202,10 +216,10 @@ bool writeTableExports(const std::string& filteredPath, const FilterSettings& se
   frontEnd.setProgressPosition(0);
   bool written = writeRow();
   if (written) {
-    if (!openAfterHeader()) return false;
+    if (auto failed = openAfterHeader()) return *failed;
     std::int64_t row = 0;
-    const bool read = readRows(
-        reader, [](std::int64_t) {},
+    const RowsRead read = readRows(
+        reader, [&](std::int64_t) { return keepGoing(); },
         [&](std::vector<adif::TableCell>& rowCells) {
           frontEnd.setProgressPosition(++row);
           cells.assign(columns.names.size(), std::string_view());
@@ -215,7 +229,8 @@ bool writeTableExports(const std::string& filteredPath, const FilterSettings& se
           written = writeRow();
           return written;
         });
-    if (!read) return readFailed(reader.error());
+    if (read == RowsRead::Stopped) return stopped();
+    if (read == RowsRead::Failed) return readFailed(reader.error());
     reader.close();
   }
   const bool textClosed = text.close();
@@ -223,7 +238,7 @@ bool writeTableExports(const std::string& filteredPath, const FilterSettings& se
   if (!textClosed) return fail(text.error());
   if (!csvClosed) return fail(csv.error());
   frontEnd.setProgressVisible(false);
-  return true;
+  return ExportOutcome::Written;
 }
 
 }  // namespace logsieve::filter

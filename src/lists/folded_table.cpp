@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "adif/text.h"
+#include "base/text.h"
 
 namespace logsieve::lists {
 namespace {
@@ -12,7 +12,7 @@ namespace {
 std::uint64_t upperChunk(std::string_view key, std::size_t at, std::size_t n) {
   std::uint64_t word = 0;
   std::memcpy(&word, key.data() + at, n);
-  return adif::upperWord(word);
+  return base::upperWord(word);
 }
 
 // Over the upper-cased key, eight bytes at a time: calls are short, so a few multiplications.
@@ -90,7 +90,7 @@ std::uint8_t& FoldedTable::insert(std::string_view key, bool& added) {
       m_longKeys.resize(offset + key.size());
       stored = m_longKeys.data() + offset;
     }
-    for (std::size_t i = 0; i < key.size(); ++i) stored[i] = adif::upperAscii(key[i]);
+    for (std::size_t i = 0; i < key.size(); ++i) stored[i] = base::upperAscii(key[i]);
     ++m_size;
   }
   return slot.count;

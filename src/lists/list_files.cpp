@@ -7,7 +7,8 @@
 
 #include <memory>
 
-#include "adif/text.h"
+#include "base/files.h"
+#include "base/text.h"
 
 #ifndef LOGSIEVE_DATA_DIR
 #define LOGSIEVE_DATA_DIR "/usr/local/share/logsieve"
@@ -21,17 +22,12 @@ bool exists(const std::string& path) {
   return ::stat(path.c_str(), &info) == 0;
 }
 
-std::string joinPath(const std::string& folder, const std::string& name) {
-  if (folder.empty()) return name;
-  return folder.back() == '/' ? folder + name : folder + "/" + name;
-}
-
 std::string findIgnoringCase(const std::string& folder, const std::string& fileName) {
   std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.empty() ? "." : folder.c_str()),
                                           ::closedir);
   if (!dir) return {};
   while (const dirent* entry = ::readdir(dir.get())) {
-    if (adif::equalsNoCase(entry->d_name, fileName)) return joinPath(folder, entry->d_name);
+    if (base::equalsNoCase(entry->d_name, fileName)) return base::joinPath(folder, entry->d_name);
   }
   return {};
 }
@@ -53,12 +49,12 @@ std::vector<std::string> defaultListFolders() {
 
 std::string locateListFile(const std::vector<std::string>& folders, const std::string& fileName) {
   for (const std::string& folder : folders) {
-    const std::string exact = joinPath(folder, fileName);
+    const std::string exact = base::joinPath(folder, fileName);
     if (exists(exact)) return exact;
     const std::string other = findIgnoringCase(folder, fileName);
     if (!other.empty()) return other;
   }
-  return folders.empty() ? fileName : joinPath(folders.front(), fileName);
+  return folders.empty() ? fileName : base::joinPath(folders.front(), fileName);
 }
 
 ListsLoad loadReferenceLists(const std::vector<std::string>& folders) {

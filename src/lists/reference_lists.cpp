@@ -1,19 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "lists/reference_lists.h"
 
-#include <sys/stat.h>
 #include <algorithm>
 
-#include "adif/line_reader.h"
-#include "adif/text.h"
+#include "base/files.h"
+#include "base/line_reader.h"
+#include "base/text.h"
 
 namespace logsieve::lists {
 namespace {
-
-bool isRegularFile(const std::string& path) {
-  struct stat info {};
-  return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
 
 std::string readError(const std::string& path, const std::string& reason) {
   return "Cannot read " + path + ": " + reason;
@@ -22,11 +17,11 @@ std::string readError(const std::string& path, const std::string& reason) {
 // Reads trimmed lines; the end test comes after each line, so the first line is always read.
 ListLoad readEntries(const std::string& path, const char* missingText) {
   ListLoad load;
-  if (!isRegularFile(path)) {
+  if (!base::isRegularFile(path)) {
     load.error = missingText;
     return load;
   }
-  adif::LineReader reader;
+  base::LineReader reader;
   if (auto error = reader.open(path)) {
     load.error = readError(path, *error);
     return load;
@@ -34,7 +29,7 @@ ListLoad readEntries(const std::string& path, const char* missingText) {
   do {
     std::string_view line;
     reader.next(line);
-    load.entries.emplace_back(adif::trim(line));
+    load.entries.emplace_back(base::trim(line));
   } while (!reader.atEnd());
   if (!reader.error().empty()) {
     load.entries.clear();
@@ -74,11 +69,11 @@ ListLoad loadModeList(const std::string& path) {
 
 CountryLoad loadCountryList(const std::string& path) {
   CountryLoad load;
-  if (!isRegularFile(path)) {
+  if (!base::isRegularFile(path)) {
     load.error = kMissingCountryFileText;
     return load;
   }
-  adif::LineReader reader;
+  base::LineReader reader;
   if (auto error = reader.open(path)) {
     load.error = readError(path, *error);
     return load;
@@ -86,12 +81,12 @@ CountryLoad loadCountryList(const std::string& path) {
   std::string_view line;
   for (int i = 0; i < 3; ++i) {  // reading past the end yields an empty line
     if (!reader.next(line)) line = {};
-    load.byNumber.emplace_back(adif::trim(line));
-    load.byName.emplace_back(adif::trim(line));
+    load.byNumber.emplace_back(base::trim(line));
+    load.byName.emplace_back(base::trim(line));
   }
   do {
     if (!reader.next(line)) line = {};
-    std::string entry(adif::trim(line));
+    std::string entry(base::trim(line));
     load.byNumber.push_back(entry);
     insertByName(load.byName, std::move(entry));
   } while (!reader.atEnd());
@@ -105,7 +100,7 @@ CountryLoad loadCountryList(const std::string& path) {
 int indexOfName(const std::vector<std::string>& list, std::string_view name) {
   if (name.empty()) return -1;
   for (std::size_t i = 0; i < list.size(); ++i) {
-    if (adif::equalsNoCase(list[i], name)) return static_cast<int>(i);
+    if (base::equalsNoCase(list[i], name)) return static_cast<int>(i);
   }
   return -1;
 }
@@ -123,8 +118,8 @@ std::string_view countryNameKey(std::string_view entry) {
 bool lessIgnoringCase(std::string_view a, std::string_view b) {
   const std::size_t n = std::min(a.size(), b.size());
   for (std::size_t i = 0; i < n; ++i) {
-    const auto ca = static_cast<unsigned char>(adif::lowerAscii(a[i]));
-    const auto cb = static_cast<unsigned char>(adif::lowerAscii(b[i]));
+    const auto ca = static_cast<unsigned char>(base::lowerAscii(a[i]));
+    const auto cb = static_cast<unsigned char>(base::lowerAscii(b[i]));
     if (ca != cb) return ca < cb;
   }
   return a.size() < b.size();

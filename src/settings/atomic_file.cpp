@@ -10,6 +10,8 @@
 #include <cstring>
 #include <memory>
 
+#include "base/files.h"
+
 namespace logsieve::settings {
 namespace {
 
@@ -23,18 +25,6 @@ std::string followLink(const std::string& path) {
   if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
   std::unique_ptr<char, void (*)(void*)> resolved(::realpath(path.c_str(), nullptr), std::free);
   return resolved ? std::string(resolved.get()) : path;
-}
-
-bool writeAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return true;
 }
 
 }  // namespace
@@ -56,7 +46,8 @@ std::optional<std::string> replaceFileAtomically(const std::string& path, std::s
   };
   struct stat old {};
   if (::stat(target.c_str(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);
-  if (!writeAll(fd, bytes) || ::fsync(fd) != 0) return fail(errno);
+  if (const int error = base::writeAll(fd, bytes)) return fail(error);
+  if (::fsync(fd) != 0) return fail(errno);
   const int closed = ::close(fd);
   fd = -1;
   if (closed != 0) return fail(errno);

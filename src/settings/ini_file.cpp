@@ -9,7 +9,7 @@
 #include <cstring>
 #include <iterator>
 
-#include "adif/text.h"
+#include "base/text.h"
 #include "settings/atomic_file.h"
 
 namespace logsieve::settings {
@@ -24,7 +24,7 @@ std::string_view trimBlanks(std::string_view text) {
 
 std::string folded(std::string_view name) {
   std::string result(name);
-  for (char& c : result) c = adif::lowerAscii(c);
+  for (char& c : result) c = base::lowerAscii(c);
   return result;
 }
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <span>
 
-#include "adif/text.h"
+#include "base/text.h"
 #include "settings/settings_path.h"
 
 namespace logsieve::settings {
@@ -288,9 +288,9 @@ void applySettings(const IniFile& ini, FilterSettings& settings, stats::Statisti
   // The call, manager and operator boxes hold capitals; comment and content keep their case.
   settings.comment = ini.readString(kGeneral, "Comment", "");
   settings.useCommentFilter = ini.readBool(kGeneral, "Use Comment filter", false);
-  settings.qslManager = adif::toUpper(ini.readString(kGeneral, "QSL-Manager", ""));
+  settings.qslManager = base::toUpper(ini.readString(kGeneral, "QSL-Manager", ""));
   settings.useQslManagerFilter = ini.readBool(kGeneral, "Use QSL-Manager filter", false);
-  settings.operatorName = adif::toUpper(ini.readString(kGeneral, "Operator", ""));
+  settings.operatorName = base::toUpper(ini.readString(kGeneral, "Operator", ""));
   settings.useOperatorFilter = ini.readBool(kGeneral, "Use Operator filter", false);
   settings.content = ini.readString(kGeneral, "Content", "");
 
@@ -299,7 +299,7 @@ void applySettings(const IniFile& ini, FilterSettings& settings, stats::Statisti
   settings.fileField = entryAt(filledFieldBox(inventory), ini.readInt(kGeneral, "File field", -1));
   settings.fileWithData = ini.readString(kGeneral, "File with data", settings.fileWithData);
 
-  settings.call = adif::toUpper(ini.readString(kGeneral, "Call", ""));
+  settings.call = base::toUpper(ini.readString(kGeneral, "Call", ""));
   settings.useCallFilter = ini.readBool(kGeneral, "Use Call filter", false);
   settings.qsoNumbers = std::clamp(ini.readInt(kGeneral, "QSO numbers", 1), 1, 10);
   settings.useQsoNumbersFilter = ini.readBool(kGeneral, "Use QSO numbers filter", false);

@@ -9,13 +9,10 @@
 #include <filesystem>
 #include <system_error>
 
+#include "base/files.h"
+
 namespace logsieve::settings {
 namespace {
-
-std::string joinPath(const std::string& folder, const std::string& name) {
-  if (folder.empty()) return name;
-  return folder.back() == '/' ? folder + name : folder + "/" + name;
-}
 
 std::string environmentValue(const char* name) {
   const char* value = std::getenv(name);
@@ -38,7 +35,7 @@ PathEnvironment PathEnvironment::fromProcess() {
 
 std::string settingsFilePath(const std::string& executableFolder,
                              const PathEnvironment& environment) {
-  const std::string beside = joinPath(executableFolder, kSettingsFileName);
+  const std::string beside = base::joinPath(executableFolder, kSettingsFileName);
   struct stat info {};
   if (::stat(beside.c_str(), &info) == 0) return beside;
   const std::string folder = executableFolder.empty() ? "." : executableFolder;
@@ -47,8 +44,8 @@ std::string settingsFilePath(const std::string& executableFolder,
   const std::string configHome =
       !environment.xdgConfigHome.empty() && environment.xdgConfigHome.front() == '/'
           ? environment.xdgConfigHome
-          : joinPath(environment.home, ".config");
-  return joinPath(joinPath(configHome, "logsieve"), kSettingsFileName);
+          : base::joinPath(environment.home, ".config");
+  return base::joinPath(base::joinPath(configHome, "logsieve"), kSettingsFileName);
 }
 
 std::optional<std::string> createParentFolder(const std::string& path) {

@@ -7,8 +7,8 @@
 #include <numeric>
 #include <string_view>
 
+#include "adif/band_from_frequency.h"
 #include "adif/field_readers.h"
-#include "filter/band_from_frequency.h"
 #include "stats/statistics_text.h"
 
 namespace logsieve::stats {
@@ -225,7 +225,7 @@ int StatisticsTables::bandRow(const adif::Record& record) const {
     return *band == m_options.userBand ? kUserRow : kOtherRow;
   }
   if (const auto frequency = adif::fieldValue(record, "FREQ")) {
-    const std::string band = filter::bandFromFrequency(*frequency);
+    const std::string band = adif::bandFromFrequency(*frequency);
     if (std::find(std::begin(kFrequencyBands), std::end(kFrequencyBands), band) !=
         std::end(kFrequencyBands)) {
       return fixedRow(band);
@@ -254,7 +254,7 @@ int StatisticsTables::modeRow(const adif::Record& record) const {
 void StatisticsTables::countDate(const adif::Record& record) {
   if (!adif::hasField(record, "QSO_DATE")) return;
   const std::string_view date = adif::fieldPrefix(record, "QSO_DATE", 6);
-  if (date.size() != 6 || !adif::allDigits(date)) return;
+  if (date.size() != 6 || !base::allDigits(date)) return;
   const int month = (date[4] - '0') * 10 + (date[5] - '0');
   if (month < 1 || month > 12) return;
   bump(m_monthCounts[at(month)], m_month[at(month)][1]);

@@ -115,7 +115,8 @@ class StatisticsTables {
   StatisticsGrid m_month;
   StatisticsGrid m_yearGrid;
   StatisticsGrid m_qsl;
-  // Counts by row, kept beside the cells so that nothing is parsed back from a text.
+  // Counts by row, kept beside the cells so that no count is parsed back from its text (the
+  // percentages are, so that the bars show what the cells say).
   std::vector<std::int64_t> m_bandCounts;
   std::vector<std::int64_t> m_modeCounts;
   std::vector<std::int64_t> m_monthCounts;

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "adif/text.h"
+#include "base/text.h"
 
 namespace logsieve::stats {
 
@@ -59,13 +59,13 @@ std::string totalPercentageText(char decimalSeparator) {
 }
 
 std::int64_t percentageTenths(std::string_view cell, char decimalSeparator) {
-  const std::string_view text = adif::trim(cell);
+  const std::string_view text = base::trim(cell);
   std::int64_t value = 0;
   std::size_t i = 0;
-  while (i < text.size() && adif::isDigit(text[i])) value = value * 10 + (text[i++] - '0');
+  while (i < text.size() && base::isDigit(text[i])) value = value * 10 + (text[i++] - '0');
   if (i == 0) return 0;
   value *= 10;
-  if (i + 1 < text.size() && text[i] == decimalSeparator && adif::isDigit(text[i + 1])) {
+  if (i + 1 < text.size() && text[i] == decimalSeparator && base::isDigit(text[i + 1])) {
     value += text[i + 1] - '0';
   }
   return value;

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "adif/text.h"
+#include "base/text.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "adif/line_scan.h"
+#include "base/scan.h"
 
-namespace logsieve::adif {
+namespace logsieve::base {
 
 std::string toUpper(std::string_view text) {
   std::string out;
@@ -17,19 +17,7 @@ std::string toUpper(std::string_view text) {
 void toUpperInto(std::string_view text, std::string& out) {
   out.resize(text.size());
   // Many bytes at a time: every record is upper-cased once, so this runs over the whole log.
-  std::size_t i = upperCaseWide(text.data(), text.size(), out.data());
-#if defined(__SSE2__)
-  // 'a'..'z' moved to -128..-103 as signed bytes: the only ones below -102.
-  const __m128i shift = _mm_set1_epi8(static_cast<char>(0x80 - 'a'));
-  const __m128i limit = _mm_set1_epi8(static_cast<char>(-128 + 26));
-  const __m128i caseBit = _mm_set1_epi8(0x20);
-  for (; i + 16 <= text.size(); i += 16) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
-    const __m128i lower = _mm_cmplt_epi8(_mm_add_epi8(bytes, shift), limit);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out.data() + i),
-                     _mm_xor_si128(bytes, _mm_and_si128(lower, caseBit)));
-  }
-#endif
+  std::size_t i = upperCaseBlocks(text.data(), text.size(), out.data());
   for (; i + 8 <= text.size(); i += 8) {
     const std::uint64_t word = upperWord(loadWord(text.data() + i));
     std::memcpy(out.data() + i, &word, sizeof word);
@@ -89,4 +77,4 @@ bool allDigits(std::string_view text) {
   return !text.empty() && std::all_of(text.begin(), text.end(), isDigit);
 }
 
-}  // namespace logsieve::adif
+}  // namespace logsieve::base

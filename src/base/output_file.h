@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace logsieve::adif {
+namespace logsieve::base {
 
 // A file created empty and written through a large buffer. Failures keep the system's reason;
 // what was written before a failure stays written.
@@ -63,4 +63,4 @@ class OutputFile {
   std::string m_error;
 };
 
-}  // namespace logsieve::adif
+}  // namespace logsieve::base

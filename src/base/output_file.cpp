@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "adif/output_file.h"
+#include "base/output_file.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -11,25 +11,13 @@
 #include <stop_token>
 #include <thread>
 
-namespace logsieve::adif {
+#include "base/files.h"
+
+namespace logsieve::base {
 namespace {
 
 constexpr std::size_t kFirstBufferSize = 64 << 10;
 constexpr std::size_t kBufferSize = 1 << 20;
-
-// Writes all of data[0..size); 0 or the errno of the failure.
-int writeAll(int fd, const char* data, std::size_t size) {
-  std::size_t done = 0;
-  while (done < size) {
-    const ssize_t written = ::write(fd, data + done, size - done);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    done += static_cast<std::size_t>(written);
-  }
-  return 0;
-}
 
 }  // namespace
 
@@ -76,7 +64,7 @@ class OutputFile::Writer {
       if (m_size == 0) return;
       const std::size_t size = m_size;
       lock.unlock();
-      const int error = m_error == 0 ? writeAll(m_fd, m_spare.get(), size) : 0;
+      const int error = m_error == 0 ? writeAll(m_fd, std::string_view(m_spare.get(), size)) : 0;
       lock.lock();
       if (error != 0) m_error = error;
       m_size = 0;
@@ -178,7 +166,7 @@ bool OutputFile::flush() {
       return false;
     }
   }
-  if (const int error = writeAll(m_fd, m_buffer.get(), m_used)) {
+  if (const int error = writeAll(m_fd, std::string_view(m_buffer.get(), m_used))) {
     fail("write", error);
     return false;
   }
@@ -210,4 +198,4 @@ void OutputFile::fail(const char* action, int error) {
     m_error = std::string("Cannot ") + action + " " + m_path + ": " + std::strerror(error);
 }
 
-}  // namespace logsieve::adif
+}  // namespace logsieve::base

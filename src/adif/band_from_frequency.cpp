@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "filter/band_from_frequency.h"
+#include "adif/band_from_frequency.h"
 
 #include <algorithm>
 #include <array>
 #include <utility>
 
-namespace logsieve::filter {
+namespace logsieve::adif {
 
 std::string bandFromFrequency(std::string_view frequency) {
   static constexpr std::array<std::pair<std::string_view, std::string_view>, 12> kBands{{
@@ -29,4 +29,4 @@ std::string bandFromFrequency(std::string_view frequency) {
   return std::string(row == kBands.end() ? wholeMhz : row->second);
 }
 
-}  // namespace logsieve::filter
+}  // namespace logsieve::adif

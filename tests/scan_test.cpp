@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The wide scans must give exactly what the narrow ones give: the reader's results, line counts
 // and records may not depend on the processor. Both are checked against plain loops too.
-#include "adif/line_scan.h"
+#include "base/scan.h"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "adif/text.h"
+#include "base/text.h"
 
-namespace logsieve::adif {
+namespace logsieve::base {
 namespace {
 
 // Random text of the bytes the scans look at, in runs as logs have them.
@@ -54,11 +54,11 @@ std::int64_t plainLineEnds(const std::string& text, std::size_t from, std::size_
 class LineScans : public testing::Test {
  protected:
   std::mt19937 random{20261216};
-  bool wide = wideScansAvailable();
+  ScanWidth wide = widestScan();
 };
 
 TEST_F(LineScans, LfStretchesAreTheSameInBothWidths) {
-  if (!wide) GTEST_SKIP() << "this processor runs the narrow scans only";
+  if (wide == ScanWidth::Narrow) GTEST_SKIP() << "this processor runs the narrow scans only";
   std::uniform_int_distribution<std::size_t> position(1, 900);
   for (int round = 0; round < 20000; ++round) {
     // Mostly plain LF lines, so that stretches run long; the other bytes end them.
@@ -71,22 +71,25 @@ TEST_F(LineScans, LfStretchesAreTheSameInBothWidths) {
     const std::size_t limit = pos + position(random) % (text.size() - 1 - pos);
     const std::size_t maxLines = 1 + random() % 40;
     const bool trimmed = random() % 2 == 0;
-    const LfStretch narrow = findLfStretch(false, text.data(), pos, limit, maxLines, trimmed);
-    const LfStretch wider = findLfStretch(true, text.data(), pos, limit, maxLines, trimmed);
+    const LfStretch narrow =
+        findLfStretch(ScanWidth::Narrow, text.data(), pos, limit, maxLines, trimmed);
+    const LfStretch wider =
+        findLfStretch(ScanWidth::Wide, text.data(), pos, limit, maxLines, trimmed);
     ASSERT_EQ(narrow.end, wider.end) << "round " << round;
     ASSERT_EQ(narrow.lines, wider.lines) << "round " << round;
   }
 }
 
 TEST_F(LineScans, CopiesTurnEveryLfIntoABlankAndNothingElse) {
-  for (const bool width : {false, wide}) {
+  for (const ScanWidth width : {ScanWidth::Narrow, wide}) {
     for (std::size_t n = 0; n < 200; ++n) {
       const std::string data = randomText(random, n);
       std::string expected = data;
       for (char& c : expected) c = c == '\n' ? ' ' : c;
       std::string out(n + 31, '#');
       copyTurningLfToBlank(width, out.data(), data.data(), n, n);
-      ASSERT_EQ(out.substr(0, n), expected) << (width ? "wide" : "narrow") << ", n " << n;
+      ASSERT_EQ(out.substr(0, n), expected)
+          << (width == ScanWidth::Wide ? "wide" : "narrow") << ", n " << n;
     }
   }
 }
@@ -99,7 +102,7 @@ TEST_F(LineScans, TagStartsAreFoundWhereAPlainSearchFindsThem) {
     const std::size_t from = random() % 100;
     const std::size_t end = from + random() % (text.size() - from);
     const std::size_t expected = plainTagStart(text, from, end, eor, notes);
-    ASSERT_EQ(findTagStart(false, text.data(), from, end, eor, notes), expected);
+    ASSERT_EQ(findTagStart(ScanWidth::Narrow, text.data(), from, end, eor, notes), expected);
     ASSERT_EQ(findTagStart(wide, text.data(), from, end, eor, notes), expected);
   }
 }
@@ -116,7 +119,7 @@ TEST_F(LineScans, LineEndsAreCountedAsAPlainLoopCountsThem) {
   for (int round = 0; round < 2000; ++round)
     texts.push_back(randomText(random, 1 + random() % 20000));
   for (const std::string& text : texts) {
-    for (const bool width : {false, wide}) {
+    for (const ScanWidth width : {ScanWidth::Narrow, wide}) {
       bool previousCr = false;
       std::int64_t counted = 0;
       std::int64_t expected = 0;
@@ -127,7 +130,8 @@ TEST_F(LineScans, LineEndsAreCountedAsAPlainLoopCountsThem) {
                                  n, previousCr);
         from += n;
       }
-      ASSERT_EQ(counted, expected) << (width ? "wide" : "narrow") << ", " << text.substr(0, 8);
+      ASSERT_EQ(counted, expected)
+          << (width == ScanWidth::Wide ? "wide" : "narrow") << ", " << text.substr(0, 8);
     }
   }
 }
@@ -147,4 +151,4 @@ TEST_F(LineScans, UpperCasingChangesOnlyTheLettersAToZ) {
 }
 
 }  // namespace
-}  // namespace logsieve::adif
+}  // namespace logsieve::base

@@ -1,63 +1,33 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Byte-string helpers shared by every reader: ASCII case folding and the trim rule.
+// Every scan that takes many bytes a step, in one place: the readers, the record rule and the
+// field readers call these and never see which path ran. Each has a plain loop beside it, built
+// instead with LOGSIEVE_PLAIN_SCAN (and on processors without SSE2). Where SIMD is built, the
+// scans come in two widths that give the same results: sixteen bytes a step, which every x86-64
+// processor runs, and thirty-two where the processor has AVX2.
 #pragma once
 
-#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <string>
 #include <string_view>
 
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(LOGSIEVE_PLAIN_SCAN)
+#define LOGSIEVE_SIMD_SCAN 1
 #include <emmintrin.h>
 #endif
 
-namespace logsieve::adif {
+namespace logsieve::base {
 
-// Only a..z change case; every other byte is left as it is.
-inline char upperAscii(char c) {
-  // Without a branch: letter case varies from record to record, so a branch mispredicts.
-  const auto byte = static_cast<unsigned char>(c);
-  return static_cast<char>(byte ^ ((static_cast<unsigned char>(byte - 'a') < 26u) << 5));
-}
-inline char lowerAscii(char c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
-}
+// How many bytes a scan takes a step where SIMD is built: 16 or 32.
+enum class ScanWidth { Narrow, Wide };
 
-// Eight bytes upper-cased at once: a..z lose their 0x20 bit, every other byte stays.
-inline std::uint64_t upperWord(std::uint64_t word) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101ull;
-  constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
-  const std::uint64_t low7 = word & ~kHighBits;
-  const std::uint64_t fromA = low7 + kOnes * (0x80 - 'a');      // high bit set from 'a' on
-  const std::uint64_t pastZ = low7 + kOnes * (0x80 - 'z' - 1);  // high bit set after 'z'
-  const std::uint64_t lower = fromA & ~pastZ & ~word & kHighBits;
-  return word ^ (lower >> 2);
-}
-
-// Eight bytes from `p` as a word (byte k in bits 8k..8k+7 on a little-endian machine).
-inline std::uint64_t loadWord(const char* p) {
-  std::uint64_t word;
-  std::memcpy(&word, p, sizeof word);
-  return word;
-}
-
-std::string toUpper(std::string_view text);
-void toUpperInto(std::string_view text, std::string& out);
-
-// Removes leading and trailing bytes with codes 0 to 32.
-inline std::string_view trim(std::string_view text) {
-  std::size_t begin = 0;
-  std::size_t end = text.size();
-  while (begin < end && static_cast<unsigned char>(text[begin]) <= 32) ++begin;
-  while (end > begin && static_cast<unsigned char>(text[end - 1]) <= 32) --end;
-  return text.substr(begin, end - begin);
-}
+// The widest scan this processor runs.
+ScanWidth widestScan();
 
 // The first CR or LF in data[from..end), or end.
 inline std::size_t findLineBreak(const char* data, std::size_t from, std::size_t end) {
   std::size_t i = from;
-#if defined(__SSE2__)
+#if defined(LOGSIEVE_SIMD_SCAN)
   const __m128i cr = _mm_set1_epi8('\r');
   const __m128i lf = _mm_set1_epi8('\n');
   for (; i + 16 <= end; i += 16) {
@@ -73,12 +43,8 @@ inline std::size_t findLineBreak(const char* data, std::size_t from, std::size_t
   return end;
 }
 
-// Whether `text` contains `upperNeedle` with ASCII letters compared without regard to case.
-// The needle must be given in upper case.
-bool containsNoCase(std::string_view text, std::string_view upperNeedle);
-std::size_t findNoCase(std::string_view text, std::string_view upperNeedle, std::size_t from = 0);
-
-bool equalsNoCase(std::string_view a, std::string_view b);
+// The last CR or LF in data[0..n), or n.
+std::size_t findLastLineBreak(const char* data, std::size_t n);
 
 // The positions of one byte in a text, in order: sixteen bytes are compared at a time and only
 // the hits visited, which beats a memchr per hit where the byte is frequent, as '<' is in a
@@ -102,7 +68,7 @@ class ByteScanner {
  private:
   static constexpr std::size_t kBlock = 16;
 
-#if defined(__SSE2__)
+#if defined(LOGSIEVE_SIMD_SCAN)
   unsigned hitsAt(const char* bytes) const {
     const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
     return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8(m_c))));
@@ -112,7 +78,7 @@ class ByteScanner {
   void loadBlock() {
     const std::size_t at = m_block;
     m_block += kBlock;
-#if defined(__SSE2__)
+#if defined(LOGSIEVE_SIMD_SCAN)
     if (m_block <= m_size) {
       m_mask = hitsAt(m_base + at);
       return;
@@ -172,7 +138,7 @@ class TagStartScanner {
   void loadBlock() {
     m_at = m_block;
     const std::size_t size = m_text.size();
-#if defined(__SSE2__)
+#if defined(LOGSIEVE_SIMD_SCAN)
     if (m_at + 17 <= size) {
       m_mask = blockMask(m_text.data() + m_at);
       m_block += 16;
@@ -207,7 +173,7 @@ class TagStartScanner {
 #endif
   }
 
-#if defined(__SSE2__)
+#if defined(LOGSIEVE_SIMD_SCAN)
   // Bit k: a '<' at data[k] with the letter after it at data[k + 1] (17 bytes are read).
   unsigned blockMask(const char* data) const {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data));
@@ -232,7 +198,7 @@ class TagStartScanner {
 // The first `c` from `from` on, or `end`. For a byte expected close by, as the ':' after a field
 // name: one comparison of sixteen bytes finds most, a memchr the rest.
 inline const char* findNear(const char* from, const char* end, char c) {
-#if defined(__SSE2__)
+#if defined(LOGSIEVE_SIMD_SCAN)
   if (end - from >= 16) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
     const auto mask =
@@ -245,7 +211,56 @@ inline const char* findNear(const char* from, const char* end, char c) {
   return hit == nullptr ? end : static_cast<const char*>(hit);
 }
 
-bool isDigit(char c);
-bool allDigits(std::string_view text);
+// A stretch of whole lines from `pos` on, each ended by an LF alone and (when `trimmed`) with no
+// byte up to 32 at either end, so that joining them takes no more than turning each LF into a
+// blank: where the stretch ends (just past its last LF; `pos` for none) and how many lines it
+// holds, at most `maxLines`. Looks at whole blocks of sixteen bytes before `limit`, and at the
+// bytes on either side of them (so `pos` > 0, and `limit` before the buffer's end).
+struct LfStretch {
+  std::size_t end;
+  std::size_t lines;
+};
+LfStretch findLfStretch(ScanWidth width, const char* buffer, std::size_t pos, std::size_t limit,
+                        std::size_t maxLines, bool trimmed);
 
-}  // namespace logsieve::adif
+// Writes data[0..n) to `to` with each LF turned into a blank; up to 31 bytes after to + n may be
+// overwritten. Reads no byte at or after data + `readable`.
+void copyTurningLfToBlank(ScanWidth width, char* to, const char* data, std::size_t n,
+                          std::size_t readable);
+
+// The two bytes after the '<' of a tag, with bit 0x20 set (a..z, so letters match in either
+// case).
+struct TagStart {
+  char letter;
+  char next;
+};
+// The first '<' in buffer[from..end - 2) followed by the bytes of `first` or of `second`, each
+// with bit 0x20 set; or end.
+std::size_t findTagStart(ScanWidth width, const char* buffer, std::size_t from, std::size_t end,
+                         TagStart first, TagStart second);
+
+// Line ends in data[0..n): every CR, and every LF not preceded by a CR (`previousCr` tells
+// whether the byte before data was one, and is set for the next call).
+std::int64_t countLineEnds(ScanWidth width, const unsigned char* data, std::size_t n,
+                           bool& previousCr);
+
+// Writes text[0..n) to `out` with a..z upper-cased, a block of bytes a step, as far as whole
+// blocks go: how many bytes it wrote (the caller does the rest).
+std::size_t upperCaseBlocks(const char* text, std::size_t n, char* out);
+
+// Copies a short text (up to 32 bytes) to `to`, which has room for 32; `readable` bytes from
+// `from` on may be read.
+inline void copyShort(char* to, const char* from, std::size_t size, std::size_t readable) {
+#if defined(LOGSIEVE_SIMD_SCAN)
+  if (size <= 32 && readable >= 32) {
+    const auto* const in = reinterpret_cast<const __m128i*>(from);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_loadu_si128(in));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 16), _mm_loadu_si128(in + 1));
+    return;
+  }
+#endif
+  (void)readable;
+  std::memcpy(to, from, size);
+}
+
+}  // namespace logsieve::base

@@ -7,11 +7,11 @@
 #include <string>
 #include <string_view>
 
-#include "adif/line_scan.h"
+#include "base/scan.h"
 
-#include "adif/text.h"
+#include "base/text.h"
 
-namespace logsieve::adif {
+namespace logsieve::base {
 
 // Longer lines end the reading with an error instead of growing memory without bound; no real
 // log comes near it.
@@ -38,6 +38,8 @@ class LineReader {
   // A line longer than `limit` bytes ends the reading with error() set (kMaxLineLength by
   // default; tests use small limits).
   void setMaxLineLength(std::size_t limit) { m_maxLineLength = limit; }
+  // How many bytes the scans take a step (the widest the processor runs by default).
+  void setScanWidth(ScanWidth width) { m_width = width; }
   void close();
   bool isOpen() const { return m_fd >= 0; }
 
@@ -135,19 +137,11 @@ class LineReader {
   std::uint64_t m_remaining = 0;  // bytes of the range still to read
   bool m_skipLeadingLf = false;   // a CR ended the last buffer; its LF may start the next
   std::size_t m_maxLineLength = kMaxLineLength;
-  bool m_wide = false;  // the scans take 32 bytes a step
+  ScanWidth m_width = widestScan();
   std::int64_t m_lineNumber = 0;
   std::string m_carry;
   std::string m_error;
   std::unique_ptr<ReadAhead> m_readAhead;
 };
 
-// Counts the lines of a file by the rules of LineReader, streaming it without splitting it into
-// lines. A line longer than `maxLineLength` is an error, as it is for LineReader.
-struct LineCount {
-  std::int64_t lines = 0;
-  std::optional<std::string> error;  // the system's reason
-};
-LineCount countLines(const std::string& path, std::size_t maxLineLength = kMaxLineLength);
-
-}  // namespace logsieve::adif
+}  // namespace logsieve::base

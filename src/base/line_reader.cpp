@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "adif/line_reader.h"
+#include "base/line_reader.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -17,56 +17,18 @@
 #include <thread>
 #include <vector>
 
-#include "adif/line_scan.h"
-#include "adif/split_point.h"
+#include "base/files.h"
+#include "base/numbers.h"
+#include "base/scan.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
-namespace logsieve::adif {
+namespace logsieve::base {
 namespace {
 
-constexpr std::size_t kBufferSize = 1 << 17;
 constexpr char kSub = 26;
 
 std::size_t findIn(const char* buffer, std::size_t from, std::size_t end, char c) {
   const void* hit = std::memchr(buffer + from, c, end - from);
   return hit == nullptr ? end : static_cast<std::size_t>(static_cast<const char*>(hit) - buffer);
-}
-
-// A small file needs no large buffer (list files, a short log): reading it then costs little
-// memory and no untouched pages.
-std::size_t bufferSizeFor(int fd) {
-  struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return kBufferSize;
-  const auto size = static_cast<std::size_t>(info.st_size);
-  return std::clamp<std::size_t>(size + 1, 4096, kBufferSize);
-}
-
-// Position of the first (or last) CR or LF in data[0..n), or n when there is none. Searched
-// for together: a search for CR alone would run through the whole of an LF file.
-std::size_t firstLineEnd(const char* data, std::size_t n) {
-  return findLineBreak(data, 0, n);
-}
-
-std::size_t lastLineEnd(const char* data, std::size_t n) {
-  std::size_t i = n;
-#if defined(__SSE2__)
-  const __m128i cr = _mm_set1_epi8('\r');
-  const __m128i lf = _mm_set1_epi8('\n');
-  for (; i >= 16; i -= 16) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i - 16));
-    const auto mask = static_cast<unsigned>(
-        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf))));
-    if (mask != 0) return i - 16 + static_cast<std::size_t>(31 - __builtin_clz(mask));
-  }
-#endif
-  while (i > 0) {
-    --i;
-    if (data[i] == '\r' || data[i] == '\n') return i;
-  }
-  return n;
 }
 
 // Reads up to `capacity` bytes of the range still to read; the count, 0 at its end, or -errno.
@@ -166,13 +128,10 @@ class LineReader::ReadAhead {
 };
 
 std::string lineTooLongReason(std::int64_t lineNumber, std::size_t limit) {
-  constexpr std::size_t kMiB = std::size_t{1} << 20;
-  const std::string size =
-      limit % kMiB == 0 ? std::to_string(limit / kMiB) + " MiB" : std::to_string(limit) + " bytes";
-  return "line " + std::to_string(lineNumber) + " is longer than " + size;
+  return "line " + std::to_string(lineNumber) + " is longer than " + sizeText(limit);
 }
 
-LineReader::LineReader() : m_wide(wideScansAvailable()) {}
+LineReader::LineReader() = default;
 
 LineReader::~LineReader() {
   close();
@@ -201,7 +160,7 @@ std::optional<std::string> LineReader::open(const std::string& path, std::uint64
     return reason;
   }
   m_remaining = end > begin ? end - begin : 0;
-  const std::size_t capacity = bufferSizeFor(m_fd);
+  const std::size_t capacity = readBufferSize(m_fd);
   if (capacity != m_capacity) {
     m_buffer.reset(new char[capacity]);
     m_capacity = capacity;
@@ -259,14 +218,14 @@ std::size_t LineReader::appendPlainLines(std::string& text, std::size_t maxLines
   // then.
   if (pos > 0 && maxLineLength >= m_capacity) {
     const LfStretch stretch =
-        findLfStretch(m_wide, buffer, pos, std::min(limit, m_end - 1), maxLines, trimmed);
+        findLfStretch(m_width, buffer, pos, std::min(limit, m_end - 1), maxLines, trimmed);
     const std::size_t joined = stretch.end - pos;  // a blank and the lines without their last LF
     if (stretch.lines > 0 && out + joined <= maxText) {
       room = out + joined + kSlack + 256;
       text.resize(room);
       char* const to = text.data() + out;
       to[0] = ' ';
-      copyTurningLfToBlank(m_wide, to + 1, buffer + pos, joined - 1, m_end - pos);
+      copyTurningLfToBlank(m_width, to + 1, buffer + pos, joined - 1, m_end - pos);
       out += joined;
       pos = stretch.end;
       taken = stretch.lines;
@@ -288,17 +247,7 @@ std::size_t LineReader::appendPlainLines(std::string& text, std::size_t maxLines
     }
     char* const to = text.data() + out;
     to[0] = ' ';
-#if defined(__SSE2__)
-    if (line.size() <= 32 && bufferEnd - line.data() >= 32) {
-      const auto* const from = reinterpret_cast<const __m128i*>(line.data());
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 1), _mm_loadu_si128(from));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 17), _mm_loadu_si128(from + 1));
-    } else {
-      std::memcpy(to + 1, line.data(), line.size());
-    }
-#else
-    std::memcpy(to + 1, line.data(), line.size());
-#endif
+    copyShort(to + 1, line.data(), line.size(), static_cast<std::size_t>(bufferEnd - line.data()));
     out += 1 + line.size();
     pos = next;
     ++taken;
@@ -347,9 +296,9 @@ void LineReader::findTag(std::size_t from) {
            stands(second, loadWord(buffer + at));
   };
   m_tagBufferStart = m_bufferStart;
-  std::size_t at = findTagStart(m_wide, buffer, from, end, first.start, second.start);
+  std::size_t at = findTagStart(m_width, buffer, from, end, first.start, second.start);
   while (at < end && !tagAt(at))
-    at = findTagStart(m_wide, buffer, at + 1, end, first.start, second.start);
+    at = findTagStart(m_width, buffer, at + 1, end, first.start, second.start);
   m_nextTagStart = at;
 }
 
@@ -434,135 +383,4 @@ bool LineReader::nextAcrossBuffers(std::string_view& line) {
   }
 }
 
-namespace {
-
-// What counting the bytes [begin, end) of a file found: line ends, and the bytes after the last.
-struct PartCount {
-  std::int64_t lineEnds = 0;
-  std::size_t lineLength = 0;
-  bool endedBySub = false;
-  std::int64_t tooLongLine = 0;      // the number within the part of a line over the limit
-  std::optional<std::string> error;  // the system's reason
-  bool ended() const { return endedBySub || tooLongLine != 0 || error; }
-};
-
-// Counts a part that begins at the start of a line. Stops early, with nothing reliable counted,
-// when `stop` is set.
-PartCount countPart(int fd, std::uint64_t begin, std::uint64_t end, std::size_t maxLineLength,
-                    const std::atomic<bool>& stop) {
-  PartCount part;
-  const std::size_t capacity = bufferSizeFor(fd);
-  const std::unique_ptr<char[]> buffer(new char[capacity]);
-  bool previousCr = false;
-  const bool wide = wideScansAvailable();
-  std::uint64_t offset = begin;
-  while (offset < end && !stop.load(std::memory_order_relaxed)) {
-    const auto wanted = static_cast<std::size_t>(std::min<std::uint64_t>(capacity, end - offset));
-    const ssize_t got = ::pread(fd, buffer.get(), wanted, static_cast<off_t>(offset));
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      part.error = std::strerror(errno);
-      break;
-    }
-    if (got == 0) break;
-    offset += static_cast<std::uint64_t>(got);
-    const char* data = buffer.get();
-    std::size_t n = static_cast<std::size_t>(got);
-    if (const void* sub = std::memchr(data, kSub, n)) {
-      n = static_cast<std::size_t>(static_cast<const char*>(sub) - data);
-      part.endedBySub = true;
-    }
-    // A line within one buffer is shorter than the limit; only one running over buffers is not.
-    const std::size_t first = firstLineEnd(data, n);
-    if (part.lineLength + first > maxLineLength) {
-      part.tooLongLine = part.lineEnds + 1;
-      break;
-    }
-    part.lineEnds +=
-        countLineEnds(wide, reinterpret_cast<const unsigned char*>(data), n, previousCr);
-    const std::size_t last = lastLineEnd(data, n);
-    part.lineLength = last == n ? part.lineLength + n : n - last - 1;
-    if (part.endedBySub) break;
-  }
-  return part;
-}
-
-// The start of the first line after an LF near the middle of the file, or 0 for a small file,
-// a single core, or no LF there.
-std::uint64_t countSplitPoint(int fd) {
-  struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
-      static_cast<std::uint64_t>(info.st_size) < kSplitFileSize ||
-      std::thread::hardware_concurrency() < 2) {
-    return 0;
-  }
-  const auto middle = static_cast<std::uint64_t>(info.st_size) / 2;
-  std::vector<char> window(std::size_t{1} << 16);
-  const ssize_t got = ::pread(fd, window.data(), window.size(), static_cast<off_t>(middle));
-  if (got <= 0) return 0;
-  const void* lf = std::memchr(window.data(), '\n', static_cast<std::size_t>(got));
-  if (lf == nullptr) return 0;
-  return middle + static_cast<std::uint64_t>(static_cast<const char*>(lf) - window.data()) + 1;
-}
-
-}  // namespace
-
-LineCount countLines(const std::string& path, std::size_t maxLineLength) {
-  LineCount count;
-  if (maxLineLength < kBufferSize) {
-    // Lines shorter than a buffer are only measured by the reader itself.
-    LineReader reader;
-    if (auto error = reader.open(path)) {
-      count.error = std::move(error);
-      return count;
-    }
-    reader.setMaxLineLength(maxLineLength);
-    std::string_view line;
-    while (reader.next(line)) ++count.lines;
-    if (!reader.error().empty()) count.error = reader.error();
-    return count;
-  }
-
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    count.error = std::strerror(errno);
-    return count;
-  }
-  constexpr std::uint64_t kToTheEnd = std::numeric_limits<std::uint64_t>::max();
-  std::atomic<bool> stop{false};
-  // A large file is counted in two halves at once; the second starts at the start of a line,
-  // after an LF (which ends its line whatever stands before it).
-  const std::uint64_t split = countSplitPoint(fd);
-  PartCount second;
-  std::jthread secondThread;
-  if (split != 0) {
-    secondThread =
-        std::jthread([&] { second = countPart(fd, split, kToTheEnd, maxLineLength, stop); });
-  }
-  PartCount first = countPart(fd, 0, split == 0 ? kToTheEnd : split, maxLineLength, stop);
-  const bool secondCounts = split != 0 && !first.ended();
-  if (!secondCounts) stop = true;
-  if (secondThread.joinable()) secondThread.join();
-  if (secondCounts && first.lineLength != 0) {
-    // The file changed under the count: the byte before the split is no longer an LF.
-    stop = false;
-    first = countPart(fd, 0, kToTheEnd, maxLineLength, stop);
-  } else if (secondCounts) {
-    if (second.tooLongLine != 0) second.tooLongLine += first.lineEnds;
-    first.lineEnds += second.lineEnds;
-    first.lineLength = second.lineLength;
-    first.tooLongLine = second.tooLongLine;
-    first.error = std::move(second.error);
-  }
-  ::close(fd);
-  if (first.error) {
-    count.error = std::move(first.error);
-  } else if (first.tooLongLine != 0) {
-    count.error = lineTooLongReason(first.tooLongLine, maxLineLength);
-  } else {
-    count.lines = first.lineEnds + (first.lineLength > 0 ? 1 : 0);
-  }
-  return count;
-}
-
-}  // namespace logsieve::adif
+}  // namespace logsieve::base

@@ -1,31 +1,27 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "adif/line_scan.h"
+#include "base/scan.h"
 
 #include <array>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-#if defined(__SSE2__) && defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#if defined(LOGSIEVE_SIMD_SCAN) && defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #include <immintrin.h>
 #define LOGSIEVE_WIDE_SCANS 1
 // Only the functions so marked use AVX2; they run only where wideScansAvailable().
 #define LOGSIEVE_WIDE __attribute__((target("avx2,popcnt")))
 #endif
 
-namespace logsieve::adif {
+namespace logsieve::base {
 
-bool wideScansAvailable() {
+ScanWidth widestScan() {
 #if defined(LOGSIEVE_WIDE_SCANS)
-  return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
-#else
-  return false;
+  if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt")) return ScanWidth::Wide;
 #endif
+  return ScanWidth::Narrow;
 }
 
 namespace {
 
-#if defined(__SSE2__)
+#if defined(LOGSIEVE_SIMD_SCAN)
 // The set bits of a 16-bit mask, by table: the baseline x86-64 has no popcnt instruction, and
 // the library call for it costs more than the rest of a block's work.
 constexpr auto kBitsInByte = [] {
@@ -271,53 +267,86 @@ LOGSIEVE_WIDE std::size_t upperCase32(const char* text, std::size_t n, char* out
 
 }  // namespace
 
-std::size_t upperCaseWide(const char* text, std::size_t n, char* out) {
+std::size_t upperCaseBlocks(const char* text, std::size_t n, char* out) {
+  std::size_t i = 0;
 #if defined(LOGSIEVE_WIDE_SCANS)
-  if (wideScansAvailable()) return upperCase32(text, n, out);
+  if (widestScan() == ScanWidth::Wide) i = upperCase32(text, n, out);
+#endif
+#if defined(LOGSIEVE_SIMD_SCAN)
+  // 'a'..'z' moved to -128..-103 as signed bytes: the only ones below -102.
+  const __m128i shift = _mm_set1_epi8(static_cast<char>(0x80 - 'a'));
+  const __m128i limit = _mm_set1_epi8(static_cast<char>(-128 + 26));
+  const __m128i caseBit = _mm_set1_epi8(0x20);
+  for (; i + 16 <= n; i += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+    const __m128i lower = _mm_cmplt_epi8(_mm_add_epi8(bytes, shift), limit);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                     _mm_xor_si128(bytes, _mm_and_si128(lower, caseBit)));
+  }
 #endif
   (void)text, (void)n, (void)out;
-  return 0;
+  return i;
 }
 
-LfStretch findLfStretch(bool wide, const char* buffer, std::size_t pos, std::size_t limit,
+std::size_t findLastLineBreak(const char* data, std::size_t n) {
+  std::size_t i = n;
+#if defined(LOGSIEVE_SIMD_SCAN)
+  const __m128i cr = _mm_set1_epi8('\r');
+  const __m128i lf = _mm_set1_epi8('\n');
+  for (; i >= 16; i -= 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i - 16));
+    const auto mask = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf))));
+    if (mask != 0) return i - 16 + static_cast<std::size_t>(31 - __builtin_clz(mask));
+  }
+#endif
+  while (i > 0) {
+    --i;
+    if (data[i] == '\r' || data[i] == '\n') return i;
+  }
+  return n;
+}
+
+LfStretch findLfStretch(ScanWidth width, const char* buffer, std::size_t pos, std::size_t limit,
                         std::size_t maxLines, bool trimmed) {
   if (trimmed && static_cast<unsigned char>(buffer[pos]) <= 32) return {pos, 0};
 #if defined(LOGSIEVE_WIDE_SCANS)
-  if (wide) return findLfStretchWide(buffer, pos, limit, maxLines, trimmed);
+  if (width == ScanWidth::Wide) return findLfStretchWide(buffer, pos, limit, maxLines, trimmed);
 #endif
-#if defined(__SSE2__)
+#if defined(LOGSIEVE_SIMD_SCAN)
   return findLfStretchNarrow(buffer, pos, limit, maxLines, trimmed);
 #else
-  (void)wide, (void)limit, (void)maxLines;
+  (void)width, (void)limit, (void)maxLines;
   return {pos, 0};  // the lines are taken one by one
 #endif
 }
 
-void copyTurningLfToBlank(bool wide, char* to, const char* data, std::size_t n,
+void copyTurningLfToBlank(ScanWidth width, char* to, const char* data, std::size_t n,
                           std::size_t readable) {
   std::size_t k = 0;
 #if defined(LOGSIEVE_WIDE_SCANS)
-  if (wide) k = copyTurningLfToBlankWide(to, data, n, readable);
+  if (width == ScanWidth::Wide) k = copyTurningLfToBlankWide(to, data, n, readable);
 #endif
-#if defined(__SSE2__)
+#if defined(LOGSIEVE_SIMD_SCAN)
   copyTurningLfToBlankNarrow(to, data, n, readable, k);
 #else
-  (void)wide, (void)readable;
+  (void)width, (void)readable;
   for (; k < n; ++k) to[k] = data[k] == '\n' ? ' ' : data[k];
 #endif
 }
 
-std::size_t findTagStart(bool wide, const char* buffer, std::size_t from, std::size_t end,
+std::size_t findTagStart(ScanWidth width, const char* buffer, std::size_t from, std::size_t end,
                          TagStart first, TagStart second) {
   std::size_t i = from;
   std::size_t found = end;
 #if defined(LOGSIEVE_WIDE_SCANS)
-  if (wide && tagStartBlocks32(buffer, i, end, first, second, found)) return found;
+  if (width == ScanWidth::Wide && tagStartBlocks32(buffer, i, end, first, second, found))
+    return found;
 #endif
-#if defined(__SSE2__)
+#if defined(LOGSIEVE_SIMD_SCAN)
   if (tagStartBlocks16(buffer, i, end, first, second, found)) return found;
 #endif
-  (void)wide;
+  (void)width, (void)found;
   for (; i + 2 < end; ++i) {
     const char letter = static_cast<char>(buffer[i + 1] | 0x20);
     const char next = static_cast<char>(buffer[i + 2] | 0x20);
@@ -329,17 +358,18 @@ std::size_t findTagStart(bool wide, const char* buffer, std::size_t from, std::s
   return end;
 }
 
-std::int64_t countLineEnds(bool wide, const unsigned char* data, std::size_t n, bool& previousCr) {
+std::int64_t countLineEnds(ScanWidth width, const unsigned char* data, std::size_t n,
+                           bool& previousCr) {
   if (n == 0) return 0;
   std::int64_t count = (data[0] == '\r' || (data[0] == '\n' && !previousCr)) ? 1 : 0;
   std::size_t i = 1;
 #if defined(LOGSIEVE_WIDE_SCANS)
-  if (wide) count += countLineEnds32(data, i, n);
+  if (width == ScanWidth::Wide) count += countLineEnds32(data, i, n);
 #endif
-#if defined(__SSE2__)
+#if defined(LOGSIEVE_SIMD_SCAN)
   count += countLineEnds16(data, i, n);
 #endif
-  (void)wide;
+  (void)width;
   for (; i < n; ++i) {
     const unsigned char c = data[i];
     count += (c == '\r') | ((c == '\n') & (data[i - 1] != '\r'));
@@ -348,4 +378,4 @@ std::int64_t countLineEnds(bool wide, const unsigned char* data, std::size_t n, 
   return count;
 }
 
-}  // namespace logsieve::adif
+}  // namespace logsieve::base

@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The few file-system helpers every layer shares.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace logsieve::base {
+
+// `name` in `folder`, with one '/' between them ("" as the folder leaves the name alone).
+std::string joinPath(const std::string& folder, const std::string& name);
+
+// Whether something other than a folder exists at `path`.
+bool isFile(const std::string& path);
+
+// Whether a regular file exists at `path`.
+bool isRegularFile(const std::string& path);
+
+// The size of the regular file at `path`; 0 for anything else or nothing.
+std::uint64_t regularFileSize(const std::string& path);
+
+// The buffer to read a large file through.
+inline constexpr std::size_t kReadBufferSize = std::size_t{1} << 17;
+// The buffer to read the file open as `fd` through: a small file (a list file, a short log)
+// needs no large one, and then costs little memory and no untouched pages.
+std::size_t readBufferSize(int fd);
+
+// Writes all of `bytes` to `fd`; 0, or the errno of the failure.
+int writeAll(int fd, std::string_view bytes);
+
+// Reads up to `size` bytes of the file at `path` from byte `offset` on into `bytes`; the system's
+// reason when that fails.
+std::optional<std::string> readAt(const std::string& path, std::uint64_t offset, std::size_t size,
+                                  std::string& bytes);
+
+}  // namespace logsieve::base

@@ -1,0 +1,125 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// How a large file is shared between two cores: the bytes from a split point to the end go to a
+// job on a thread of its own while the caller reads the bytes before it; at the split point the
+// caller takes the job's result or, when that no longer holds, reads on by itself. The line
+// count, the analysis and the filter run share their file so, each with its own rule for where
+// a part may start.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <stop_token>
+#include <string>
+#include <string_view>
+#include <thread>
+
+#include "base/scan.h"
+
+namespace logsieve::base {
+
+// The knobs of the work on large files; tests turn them to run the split path on small files.
+struct SplitOptions {
+  // Files smaller than this are read by one thread: starting another costs more than it saves.
+  std::uint64_t splitSize = std::uint64_t{32} << 20;
+  // Threads the work may use; with fewer than two a file is never split.
+  unsigned threads = std::thread::hardware_concurrency();
+  // How many bytes the scans take a step.
+  ScanWidth scanWidth = widestScan();
+};
+
+// Where a part may start in `window` (bytes of the file from some offset on): the offset in the
+// window, or npos when there is no such place in it.
+using SplitRule = std::size_t (*)(std::string_view window);
+
+// The start of the first line after an LF in `window` (an LF ends its line whatever stands
+// before it), or npos.
+std::size_t afterFirstLf(std::string_view window);
+
+// Where a second part of the file at `path` may start by `rule`, looked for from `share` of the
+// way through; 0 when the file is not worth splitting under `options` or no such place is near.
+std::uint64_t findSplitPoint(const std::string& path, const SplitOptions& options, double share,
+                             SplitRule rule);
+
+// The lines a job has read, published to the other core now and then only: the reader there
+// would otherwise fetch the changed cache line at every line.
+class LinesRead {
+ public:
+  void update(std::int64_t lines) {
+    if (lines < m_nextPublished) return;
+    m_lines.store(lines, std::memory_order_relaxed);
+    m_nextPublished = lines + 1024;
+  }
+  void publish(std::int64_t lines) { m_lines.store(lines, std::memory_order_relaxed); }
+  std::int64_t get() const { return m_lines.load(std::memory_order_relaxed); }
+
+ private:
+  std::atomic<std::int64_t> m_lines{0};
+  std::int64_t m_nextPublished = 1024;  // used by the job's thread only
+};
+
+// A job on the part of a file after the split point, run on a thread of its own from
+// construction on; stopped and joined when it goes.
+template <typename Result>
+class SecondHalf {
+ public:
+  // The job gives up when `stop` is requested, and tells through `lines` how far it has read.
+  using Job = std::function<Result(const std::stop_token& stop, LinesRead& lines)>;
+
+  explicit SecondHalf(Job job)
+      : m_job(std::move(job)), m_thread([this](const std::stop_token& stop) { run(stop); }) {}
+  SecondHalf(const SecondHalf&) = delete;
+  SecondHalf& operator=(const SecondHalf&) = delete;
+
+  std::int64_t linesRead() const { return m_lines.get(); }
+
+  // Waits for the job to finish, calling `tick` about every 20 ms meanwhile so that the caller
+  // can let events run; `tick` returns false to stop waiting, and the job is then stopped.
+  // Whether the job finished.
+  bool wait(const std::function<bool()>& tick) {
+    using namespace std::chrono_literals;
+    std::unique_lock lock(m_mutex);
+    while (!m_finishedChanged.wait_for(lock, 20ms, [this] { return m_result.has_value(); })) {
+      lock.unlock();
+      const bool goOn = !tick || tick();
+      lock.lock();
+      if (!goOn && !m_result) {
+        lock.unlock();
+        cancel();
+        return false;
+      }
+    }
+    return true;
+  }
+  // Stops the job and waits until it has ended.
+  void cancel() {
+    m_thread.request_stop();
+    if (m_thread.joinable()) m_thread.join();
+  }
+  // What the job gave, once wait() returned true.
+  Result& result() { return *m_result; }
+  const Result& result() const { return *m_result; }
+
+ private:
+  void run(const std::stop_token& stop) {
+    Result result = m_job(stop, m_lines);
+    {
+      const std::lock_guard lock(m_mutex);
+      m_result.emplace(std::move(result));
+    }
+    m_finishedChanged.notify_all();
+  }
+
+  Job m_job;
+  LinesRead m_lines;
+  std::mutex m_mutex;
+  std::condition_variable m_finishedChanged;
+  std::optional<Result> m_result;
+  std::jthread m_thread;  // last: it starts when everything it uses exists, and joins first
+};
+
+}  // namespace logsieve::base
