@@ -143,7 +143,8 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
-  if (!m_keepSettingsFile) saveSettings();
+  // Closed before the settings were read: they stay as they were.
+  if (m_settingsLoaded && !m_keepSettingsFile) saveSettings();
   event->accept();
 }
 

@@ -11,12 +11,6 @@ ToggleList::ToggleList(QWidget* parent) : QListWidget(parent) {
   setDragEnabled(false);
 }
 
-void ToggleList::mouseMoveEvent(QMouseEvent* event) {
-  // A move with the button held would select every entry passed over.
-  if (event->buttons() != Qt::NoButton) return;
-  QListWidget::mouseMoveEvent(event);
-}
-
 // The second click of a double click toggles again, as a click of its own would.
 void ToggleList::mouseDoubleClickEvent(QMouseEvent* event) {
   mousePressEvent(event);
@@ -35,7 +29,7 @@ QItemSelectionModel::SelectionFlags ToggleList::selectionCommand(const QModelInd
       return static_cast<const QKeyEvent*>(event)->key() == Qt::Key_Space
                  ? QItemSelectionModel::Toggle
                  : QItemSelectionModel::NoUpdate;
-    default:
+    default:  // a move with the button held would select every entry passed over
       return QItemSelectionModel::NoUpdate;
   }
 }

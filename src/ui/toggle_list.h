@@ -13,7 +13,6 @@ class ToggleList : public QListWidget {
   explicit ToggleList(QWidget* parent = nullptr);
 
  protected:
-  void mouseMoveEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
                                                        const QEvent* event) const override;

@@ -41,14 +41,16 @@ void DesktopFixture::create() {
 void DesktopFixture::start() {
   window().show();
   window().activateWindow();
-  if (!QTest::qWaitForWindowActive(&window())) throw std::runtime_error("main window not active");
+  // A test may close the window meanwhile.
+  static_cast<void>(QTest::qWaitForWindowActive(&window()));
   // The settings load from a queued call after the first show.
   QCoreApplication::processEvents();
   QCoreApplication::processEvents();
 }
 
-void DesktopFixture::restart() {
+void DesktopFixture::restart(const std::string& startSource) {
   create();
+  if (!startSource.empty()) window().setStartSource(startSource);
   start();
 }
 

@@ -23,8 +23,9 @@ class DesktopFixture {
 
   // Shows the main window and lets the settings load, as at a program start.
   void start();
-  // Creates the windows anew over the same folder and settings file: the next program start.
-  void restart();
+  // Creates the windows anew over the same folder and settings file: the next program start,
+  // with a log named on the command line when `startSource` is given.
+  void restart(const std::string& startSource = {});
 
   ui::MainWindow& window() { return desktop->mainWindow(); }
   ui::Session& session() { return desktop->session(); }
