@@ -40,7 +40,7 @@ QLabel* label(const QString& text, QWidget* parent) {
 
 QHBoxLayout* row(std::initializer_list<QWidget*> widgets) {
   auto* layout = new QHBoxLayout;
-  for (QWidget* widget : widgets) layout->addWidget(widget);
+  for (QWidget* widget : widgets) layout->addWidget(widget, 1);
   return layout;
 }
 
@@ -178,7 +178,9 @@ void MainWindow::buildControls() {
   auto* rows = new QVBoxLayout(this);
   rows->addLayout(top);
   rows->addLayout(row({band, mode, zones}));
-  rows->addLayout(row({qsl, andOr, lotw, eqsl, logger32}));
+  QHBoxLayout* confirmations = row({qsl, andOr, lotw, eqsl, logger32});
+  confirmations->setStretchFactor(andOr, 0);
+  rows->addLayout(confirmations);
   rows->addLayout(lower);
   rows->addWidget(m_progress);
 }

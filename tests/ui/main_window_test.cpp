@@ -336,6 +336,38 @@ class MainWindowTest : public QObject {
     QCOMPARE(desktop.find<QLabel>("Label13")->text(), "0");
   }
 
+  // Tab goes through the window in reading order: row by row, each group's controls together.
+  void tabOrderFollowsTheReadingOrder() {
+    testing::DesktopFixture desktop;
+    desktop.start();
+    QStringList chain;
+    QWidget* widget = desktop.find<QWidget>("Edit1");
+    do {
+      if (widget->focusPolicy() & Qt::TabFocus) chain << widget->objectName();
+      widget = widget->nextInFocusChain();
+    } while (widget != desktop.find<QWidget>("Edit1"));
+    const QStringList reading{
+        "Edit1",           "Button1",      "Button9",      "CheckBox1",    "DateTimePicker1",
+        "DateTimePicker2", "CheckBox16",   "Button10",     "CheckBox4",    "Button6",
+        "CheckBox5",       "Button5",      "CheckBox28",   "Button8",      "CheckBox2",
+        "CheckBox8",       "CheckBox12",   "RadioButton3", "RadioButton4", "CheckBox6",
+        "CheckBox18",      "CheckBox7",    "CheckBox24",   "CheckBox26",   "CheckBox39",
+        "CheckBox46",      "Edit7",        "CheckBox3",    "Edit2",        "CheckBox10",
+        "Edit4",           "CheckBox25",   "SpinEdit1",    "CheckBox27",   "CheckBox33",
+        "CheckBox40",      "CheckBox44",   "CheckBox30",   "ComboBox1",    "RadioButton1",
+        "RadioButton2",    "CheckBox13",   "ComboBox2",    "Edit6",        "CheckBox47",
+        "ComboBox3",       "SpeedButton1", "Button7",      "CheckBox29",   "Edit3",
+        "CheckBox19",      "ComboBox6",    "Edit5",        "Button11",     "Button4",
+        "CheckBox49",      "CheckBox50",   "CheckBox48",   "RadioButton6", "RadioButton5",
+        "CheckBox22",      "Button2",      "Button3"};
+    qsizetype last = -1;
+    for (const QString& name : reading) {
+      const qsizetype at = chain.indexOf(name);
+      QVERIFY2(at > last, qPrintable(name + " out of order in " + chain.join(' ')));
+      last = at;
+    }
+  }
+
   void helpTextHasTwentyOneLines() {
     testing::DesktopFixture desktop;
     const QStringList lines = ui::helpLines(desktop.window().versionText());
