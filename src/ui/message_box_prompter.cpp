@@ -46,11 +46,29 @@ Answer answerFor(int button) {
   }
 }
 
+// A record of a log written without blanks is one long word, which would make the box wider
+// than the screen: invisible break chances let it wrap. Only the box shows them.
+QString wrappable(const QString& text) {
+  constexpr qsizetype kLongestRun = 60;
+  QString shown;
+  shown.reserve(text.size() + text.size() / kLongestRun);
+  qsizetype run = 0;
+  for (const QChar c : text) {
+    run = c.isSpace() ? 0 : run + 1;
+    if (run > kLongestRun && !c.isLowSurrogate()) {
+      shown += QChar(0x200B);  // zero-width space
+      run = 1;
+    }
+    shown += c;
+  }
+  return shown;
+}
+
 }  // namespace
 
 Answer MessageBoxPrompter::ask(BoxKind kind, const QString& text, const QString& details) {
   const BoxLook look = lookOf(kind);
-  QMessageBox box(look.icon, look.caption, text, look.buttons, m_parent);
+  QMessageBox box(look.icon, look.caption, wrappable(text), look.buttons, m_parent);
   box.setTextFormat(Qt::PlainText);
   box.setEscapeButton(look.escape);
   if (!details.isEmpty()) box.setDetailedText(details);
