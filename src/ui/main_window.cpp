@@ -30,9 +30,6 @@
 namespace logsieve::ui {
 namespace {
 
-constexpr const char* kSourceFilter = "ADIF files (*.adi);;All files (*)";
-constexpr const char* kExternalDataFilter = "Text files (*.txt);;All files (*)";
-
 // Characters 0 to 32 off both ends.
 QString trimmed(const QString& text) {
   qsizetype start = 0;

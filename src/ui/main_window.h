@@ -55,8 +55,11 @@ class MainWindow : public QWidget {
     ResultsWindow* results = nullptr;
     InformationWindow* information = nullptr;
   };
-  // Asks for a file to open: the dialog's filter ("ADIF files (*.adi);;All files (*)"); an
-  // empty path when the user cancels.
+  // The open-file dialog's filters of the two "Browse" buttons; the file dialog matches them
+  // ignoring letter case.
+  static constexpr const char* kSourceFilter = "ADIF files (*.adi);;All files (*)";
+  static constexpr const char* kExternalDataFilter = "Text files (*.txt);;All files (*)";
+  // Asks for a file to open with the dialog's filters; an empty path when the user cancels.
   using FileChooser = std::function<QString(const QString& filter)>;
 
   // `settingsPath`: logsieve.ini, read on the first show and written on every close.

@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The message boxes, the results window and the text shown from files.
+#include <QFileDialog>
+#include <QFileSystemModel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QTimer>
 #include <QtTest>
 
-#include "support/test_support.h"
+#include "support/desktop_fixture.h"
 #include "ui/display_text.h"
+#include "ui/main_window.h"
 #include "ui/message_box_prompter.h"
 #include "ui/results_window.h"
 #include "ui/window_front_end.h"
@@ -20,6 +23,8 @@ class SmallWindowsTest : public QObject {
   Q_OBJECT
 
  private slots:
+  void initTestCase() { testing::dropSizeHintWarnings(); }
+
   void boxes_data() {
     QTest::addColumn<ui::BoxKind>("kind");
     QTest::addColumn<QString>("caption");
@@ -109,6 +114,24 @@ class SmallWindowsTest : public QObject {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, shown);
     QCOMPARE(ui::displayText(bytes.toStdString()), shown);
+  }
+
+  // "*.ADI" and "*.Adi" are logs too.
+  void sourceFilterIgnoresLetterCase() {
+    testing::TempDir dir;
+    for (const char* name : {"a.adi", "b.ADI", "c.Adi", "d.txt"}) dir.write(name, "");
+    QFileDialog dialog;
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setNameFilter(ui::MainWindow::kSourceFilter);
+    dialog.setDirectory(QString::fromStdString(dir.path()));
+    auto* model = dialog.findChild<QFileSystemModel*>();
+    QVERIFY(model != nullptr);
+    const QModelIndex folder = model->index(QString::fromStdString(dir.path()));
+    QTRY_COMPARE(model->rowCount(folder), 3);
+    QStringList shown;
+    for (int row = 0; row < 3; ++row) shown << model->fileName(model->index(row, 0, folder));
+    shown.sort();
+    QCOMPARE(shown, (QStringList{"a.adi", "b.ADI", "c.Adi"}));
   }
 
   void largeResultIsShownInItsFirstPart() {

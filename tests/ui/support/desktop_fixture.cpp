@@ -6,9 +6,7 @@
 #include <QTimer>
 
 namespace logsieve::testing {
-namespace {
 
-// The offscreen platform cannot pass a fixed window size on; that is no fault of the windows.
 void dropSizeHintWarnings() {
   static const QtMessageHandler previous = qInstallMessageHandler(
       [](QtMsgType type, const QMessageLogContext& context, const QString& text) {
@@ -16,8 +14,6 @@ void dropSizeHintWarnings() {
         previous(type, context, text);
       });
 }
-
-}  // namespace
 
 DesktopFixture::DesktopFixture(const std::string* settings, char decimalSeparator)
     : m_decimalSeparator(decimalSeparator) {

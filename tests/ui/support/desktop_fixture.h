@@ -56,6 +56,10 @@ class DesktopFixture {
   std::string m_browsePath;
 };
 
+// The offscreen platform cannot pass a fixed window size on; its warning says nothing about the
+// windows.
+void dropSizeHintWarnings();
+
 // Runs `action` at the next round of window events (inside a running analysis or run).
 void atNextEvents(std::function<void()> action);
 
