@@ -164,7 +164,11 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     return true;
   }
   if (event->type() == QEvent::FocusOut) {
-    if (auto* edit = qobject_cast<QLineEdit*>(watched)) {
+    // Trimmed when the focus moves on inside the window, not when another window is activated.
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+    auto* edit = qobject_cast<QLineEdit*>(watched);
+    if (edit != nullptr && reason != Qt::ActiveWindowFocusReason &&
+        reason != Qt::PopupFocusReason) {
       const QString text = trimmed(edit->text());
       if (text != edit->text()) edit->setText(text);
     }
