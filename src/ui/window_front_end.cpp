@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <algorithm>
 #include <limits>
 
 #include "ui/analysis_banner.h"
@@ -65,7 +66,8 @@ Answer WindowFrontEnd::showMessage(MessageKind kind, const std::string& text) {
 void WindowFrontEnd::setProgressMaximum(std::int64_t maximum) {
   m_shift = 0;
   while ((maximum >> m_shift) > std::numeric_limits<int>::max()) ++m_shift;
-  m_widgets.progress->setMaximum(static_cast<int>(maximum >> m_shift));
+  // A maximum of 0 would turn the bar into a busy indicator.
+  m_widgets.progress->setMaximum(std::max(1, static_cast<int>(maximum >> m_shift)));
 }
 
 void WindowFrontEnd::setProgressPosition(std::int64_t position) {
