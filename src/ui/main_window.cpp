@@ -107,7 +107,6 @@ void MainWindow::attach(const Partners& partners) {
   m_partners = partners;
   FrontEndWidgets widgets;
   widgets.progress = m_progress;
-  widgets.go = m_go;
   widgets.stop = m_stop;
   widgets.foundCount = m_foundCount;
   widgets.statistics = m_statistics;

@@ -20,10 +20,10 @@ namespace logsieve::ui {
 class AnalysisBanner;
 class ResultsWindow;
 
-// What the front end shows things with; all owned by the windows.
+// What the front end shows things with; all owned by the windows. "Go!" is the main window's:
+// it stays disabled until the whole run, final message included, is over.
 struct FrontEndWidgets {
   QProgressBar* progress = nullptr;
-  QPushButton* go = nullptr;
   QPushButton* stop = nullptr;
   QLabel* foundCount = nullptr;
   QPushButton* statistics = nullptr;
@@ -37,7 +37,8 @@ class WindowFrontEnd : public FrontEnd {
 
   WindowFrontEnd(Prompter& prompter, const FrontEndWidgets& widgets);
 
-  // Called at every round of window events (the statistics window follows the run there).
+  // Called at every round of window events and when a run ends: the statistics window follows
+  // the run there.
   void setOnEvents(std::function<void()> onEvents) { m_onEvents = std::move(onEvents); }
   // While the main window waits to close, a stop needs no confirmation and a data error that
   // offers Cancel ends the run.
