@@ -44,7 +44,8 @@ class PaintWatch : public QObject {
   }
   qint64 stop() {
     m_watching = false;
-    return std::max(m_longest, m_clock.elapsed() - m_last);
+    note(m_clock.elapsed() - m_last, "the end of the run");
+    return m_longest;
   }
   const QStringList& longGaps() const { return m_gaps; }
 
@@ -52,19 +53,19 @@ class PaintWatch : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (m_watching && event->type() == QEvent::Paint) {
       const qint64 now = m_clock.elapsed();
-      if (now - m_last > 100) {
-        m_gaps << QString("%1 ms until progress %2 of %3")
-                      .arg(now - m_last)
-                      .arg(m_progress.value())
-                      .arg(m_progress.maximum());
-      }
-      m_longest = std::max(m_longest, now - m_last);
+      note(now - m_last,
+           QString("progress %1 of %2").arg(m_progress.value()).arg(m_progress.maximum()));
       m_last = now;
     }
     return QObject::eventFilter(watched, event);
   }
 
  private:
+  void note(qint64 gap, const QString& until) {
+    if (gap > 100) m_gaps << QString("%1 ms until %2").arg(gap).arg(until);
+    m_longest = std::max(m_longest, gap);
+  }
+
   QElapsedTimer& m_clock;
   const QProgressBar& m_progress;
   QStringList m_gaps;
