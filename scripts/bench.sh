@@ -2,7 +2,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Times the filter run (as "Go!" starts it, its line count included), the analysis alone and
 # logsieve-cli as a whole on generated million-QSO logs against `wc -l` and `cp` of the same
-# file, in the same run, and reports the ratios and the peak memory.
+# file, in the same run, and reports the ratios and the peak memory. Then a run started with
+# "Go!" in the desktop program's main window (offscreen) against logsieve-cli, with the longest
+# time the window went without repainting and how quickly "Stop" ended a second run.
 #
 #   scripts/bench.sh [--qsos N] [--runs N] [--big] [--no-settings] [--keep]
 #
@@ -41,11 +43,12 @@ build=${BUILD_DIR:-build-bench}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLOGSIEVE_BUILD_BENCH=ON \
   -DLOGSIEVE_BUILD_TESTS=OFF >/dev/null
 cmake --build "$build" --target logsieve-cli logsieve-genlog logsieve-analyse logsieve-timed-run \
-  -j "$(nproc)" >/dev/null
+  logsieve-gui-timed-run -j "$(nproc)" >/dev/null
 cli=$PWD/$build/src/logsieve-cli
 genlog=$PWD/$build/bench/logsieve-genlog
 analyse=$PWD/$build/bench/logsieve-analyse
 timed_run=$PWD/$build/bench/logsieve-timed-run
+gui_timed_run=$PWD/$build/bench/logsieve-gui-timed-run
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/logsieve-bench-XXXXXX")
 if [ "$keep" = 1 ]; then echo "logs kept in $work"; else trap 'rm -rf "$work"' EXIT; fi
@@ -111,6 +114,20 @@ time_filter_run() {
   fi
 }
 
+# Times a run started with "Go!" in the main window, offscreen (the analysis when the settings
+# load is not timed): sets $elapsed; $work/gui holds the longest time without a repaint during
+# the run and how long "Stop" took to end a second run.
+time_gui_run() {
+  local log=$1
+  env LC_ALL=C QT_QPA_PLATFORM=offscreen "$gui_timed_run" "$run_profile" "$log" >"$work/gui" \
+    2>"$work/stderr" || {
+    echo "failed: $gui_timed_run $run_profile $log" >&2
+    cat "$work/stderr" >&2
+    exit 1
+  }
+  elapsed=$(awk '$1 == "run" { print $2 }' "$work/gui")
+}
+
 # The fastest time of each command over the rounds, by name, and the peak memory of that run.
 declare -A best best_rss
 keep_best() {
@@ -157,6 +174,10 @@ measure() {
     time_filter_run "$log"
     keep_best filter
     remove_outputs
+    time_gui_run "$log"
+    keep_best gui
+    if [ "${best[gui]}" = "$elapsed" ]; then cp "$work/gui" "$work/gui.best"; fi
+    remove_outputs
     if [ "$label" = "record per line, CR LF" ]; then
       time_once "$analyse" "$log"
       keep_best analysis
@@ -174,6 +195,17 @@ measure() {
   printf '  logsieve-cli (analysis, then the run without a line count) %ss: ratio %s, peak memory %d MB (target <= 50: %s)\n' \
     "${best[cli]}" "$(ratio "${best[cli]}" "$base")" $((best_rss[cli] / 1024)) \
     "$(verdict $((best_rss[cli] / 1024)) 50)"
+  r=$(ratio "${best[gui]}" "${best[cli]}")
+  printf '  desktop run from the main window (its line count included) %ss: ratio to logsieve-cli %s (target <= 1.1: %s); to the same run without the window: %s\n' \
+    "${best[gui]}" "$r" "$(verdict "$r" 1.1)" "$(ratio "${best[gui]}" "${best[filter]}")"
+  local repaint stop_ms
+  repaint=$(awk '$1 == "longest-without-repaint-ms" { print $2 }' "$work/gui.best")
+  stop_ms=$(awk '$1 == "stop-ms" { print $2 }' "$work/gui.best")
+  printf '  during it the window went at most %s ms without a repaint (target <= 100: %s); "Stop" ended a run in %s ms (target <= 100: %s)\n' \
+    "$repaint" "$(verdict "$repaint" 100)" "$stop_ms" "$(verdict "${stop_ms:-999999}" 100)"
+  # Where the run went without window events: before the first progress (the line count) or
+  # where the progress jumps (taking in the second half of a large file).
+  sed -n 's/^gap \(.*\)/    without a repaint: \1/p' "$work/gui.best"
   if [ "$label" = "record per line, CR LF" ]; then
     r=$(ratio "${best[analysis]}" "$base")
     printf '  analysis alone %ss: ratio %s (target <= 1.5: %s), peak memory %d MB\n' \

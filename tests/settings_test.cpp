@@ -317,7 +317,7 @@ TEST(SettingsFile, WritesEveryKeyInTheOrderOfTheSections) {
       "Use Comment filter=0\nComment=\nUse QSL-Manager filter=0\nQSL-Manager=\n"
       "Use Operator filter=0\nOperator=\nUse User filter=0\nContent=\nUser field=\n"
       "Use unique value filter=0\nUnique field=\nUse file data filter=0\nFile field=-1\n"
-      "File with data=\nSave as text=0\nDisplay results=0\nSave as CSV=0\nCSV separator=0\n"
+      "File field name=\nFile with data=\nSave as text=0\nDisplay results=0\nSave as CSV=0\nCSV separator=0\n"
       "[Date]\nUse date filter=0\nDate to=01/02/23\n"
       "[Band]\nUse band filter=0\n20M=0\n23CM=0\n40M=0\n"
       "[Mode]\nUse mode filter=0\nCW=0\nPKT=0\nSSB=0\n" +
@@ -460,6 +460,12 @@ TEST(SettingsFile, LoadingAppliesTheDefaultsAndRulesOfEachKey) {
          EXPECT_EQ(m.options.userBand, stats::userBandChoices(lists)[0]);
          EXPECT_EQ(m.options.userMode, stats::userModeChoices(lists)[1]);
        }},
+      {"the stored name of the external-data field wins over its position",
+       "[General]\nFile field=0\nFile field name=MODE\n",
+       [](Model& m) { EXPECT_EQ(m.settings.fileField, "MODE"); }},
+      {"a stored name the source lacks chooses nothing",
+       "[General]\nFile field=0\nFile field name=GRIDSQUARE\n",
+       [](Model& m) { EXPECT_EQ(m.settings.fileField, ""); }},
       {"zone flags leave the loaded zone group",
        "[Zones]\nCQ Zones=1\nCQ Zone 14=1\nITU Zones=0\nITU Zone 5=1\n",
        [](Model& m) {

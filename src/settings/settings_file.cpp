@@ -176,6 +176,8 @@ void writeSettings(IniFile& ini, const FilterSettings& settings,
   ini.writeBool(kGeneral, "Use file data filter", settings.useFileDataFilter);
   ini.writeInt(kGeneral, "File field",
                lists::indexOfName(context.inventory.fieldNames, settings.fileField));
+  // The position alone points at another field when the next source has other field names.
+  ini.writeString(kGeneral, "File field name", settings.fileField);
   ini.writeString(kGeneral, "File with data", settings.fileWithData);
   ini.writeBool(kGeneral, "Save as text", settings.saveAsText);
   ini.writeBool(kGeneral, "Display results", settings.displayResults);
@@ -296,7 +298,10 @@ void applySettings(const IniFile& ini, FilterSettings& settings, stats::Statisti
 
   settings.useFileDataFilter =
       ini.readBool(kGeneral, "Use file data filter", settings.useFileDataFilter);
-  settings.fileField = entryAt(filledFieldBox(inventory), ini.readInt(kGeneral, "File field", -1));
+  const std::vector<std::string>& fileFields = filledFieldBox(inventory);
+  settings.fileField = entryAt(fileFields, ini.readInt(kGeneral, "File field", -1));
+  if (const auto name = ini.value(kGeneral, "File field name"); name && *name != settings.fileField)
+    settings.fileField = entryNamed(fileFields, *name);
   settings.fileWithData = ini.readString(kGeneral, "File with data", settings.fileWithData);
 
   settings.call = base::toUpper(ini.readString(kGeneral, "Call", ""));

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "stats/statistics_text.h"
 
-#include <cstdio>
+#include <charconv>
 #include <cstdlib>
 
 #include "base/text.h"
@@ -19,8 +19,12 @@ std::string percentageText(std::int64_t count, std::int64_t total, char decimalS
   // long double keeps enough digits for the 18-digit string to be exact where double is not.
   const long double quotient =
       static_cast<long double>(count) * 100.0L / static_cast<long double>(total);
+  // to_chars, not printf: the decimal point of LC_NUMERIC (set by the desktop's toolkit) must
+  // not reach the digits.
   char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.17Le", quotient);  // d.ddddddddddddddddde+XX
+  const auto written =
+      std::to_chars(buffer, buffer + sizeof buffer, quotient, std::chars_format::scientific, 17);
+  *written.ptr = '\0';  // d.ddddddddddddddddde+XX
   std::string digits;
   digits += buffer[0];
   digits.append(buffer + 2, 17);

@@ -1,0 +1,131 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/window_front_end.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <algorithm>
+#include <limits>
+
+#include "ui/analysis_banner.h"
+#include "ui/display_text.h"
+#include "ui/results_window.h"
+
+namespace logsieve::ui {
+namespace {
+
+constexpr int kRecordShown = 300;
+constexpr const char* kHfOnlyLine = "\nConversion from FREQ to BAND is make for HF bands only.";
+
+BoxKind boxFor(MessageKind kind) {
+  switch (kind) {
+    case MessageKind::Error:
+      return BoxKind::Error;
+    case MessageKind::Information:
+      return BoxKind::Information;
+    case MessageKind::DataError:
+      return BoxKind::DataError;
+    case MessageKind::DataErrorOkCancel:
+      return BoxKind::DataErrorOkCancel;
+    case MessageKind::Confirmation:
+      break;
+  }
+  return BoxKind::Confirmation;
+}
+
+}  // namespace
+
+CutMessage cutRecordText(const QString& message) {
+  // The record stands after the first line, before the note on FREQ that some texts end with.
+  const qsizetype recordStart = message.indexOf('\n') + 1;
+  qsizetype recordEnd = message.size();
+  if (message.endsWith(kHfOnlyLine)) recordEnd -= QString(kHfOnlyLine).size();
+  if (recordStart <= 0 || recordEnd - recordStart <= kRecordShown + 20) return {message, {}};
+  const QString record = message.mid(recordStart, recordEnd - recordStart);
+  qsizetype cut = kRecordShown;
+  if (record.at(cut - 1).isHighSurrogate()) --cut;
+  return {message.left(recordStart) + record.left(cut) + " ..." + message.mid(recordEnd), record};
+}
+
+WindowFrontEnd::WindowFrontEnd(Prompter& prompter, const FrontEndWidgets& widgets)
+    : m_widgets(widgets), m_prompter(prompter) {}
+
+Answer WindowFrontEnd::showMessage(MessageKind kind, const std::string& text) {
+  if (m_closing && kind == MessageKind::Confirmation) return Answer::Yes;
+  if (m_closing && kind == MessageKind::DataErrorOkCancel) return Answer::Cancel;
+  showPending();
+  const BoxKind box = boxFor(kind);
+  if (box == BoxKind::DataError || box == BoxKind::DataErrorOkCancel) {
+    const CutMessage cut = cutRecordText(displayText(text));
+    return m_prompter.ask(box, cut.text, cut.details);
+  }
+  return m_prompter.ask(box, displayText(text));
+}
+
+void WindowFrontEnd::setProgressMaximum(std::int64_t maximum) {
+  m_shift = 0;
+  while ((maximum >> m_shift) > std::numeric_limits<int>::max()) ++m_shift;
+  // A maximum of 0 would turn the bar into a busy indicator.
+  m_widgets.progress->setMaximum(std::max(1, static_cast<int>(maximum >> m_shift)));
+}
+
+void WindowFrontEnd::setProgressPosition(std::int64_t position) {
+  m_position = position;
+}
+
+void WindowFrontEnd::setProgressVisible(bool visible) {
+  showPending();
+  m_widgets.progress->setVisible(visible);
+}
+
+void WindowFrontEnd::setRunning(bool running) {
+  showPending();
+  // The window answers at once when a run starts, and the statistics follow when it ends.
+  if (running) m_sinceEvents.invalidate();
+  if (!running && m_onEvents) m_onEvents();
+  m_widgets.stop->setEnabled(running);
+}
+
+void WindowFrontEnd::showFoundCount(std::int64_t count) {
+  m_found = count;
+}
+
+void WindowFrontEnd::showPending() {
+  QProgressBar* progress = m_widgets.progress;
+  const int position =
+      static_cast<int>(std::min<std::int64_t>(m_position >> m_shift, progress->maximum()));
+  if (progress->value() != position) progress->setValue(position);
+  if (m_found != m_shownFound) {
+    m_widgets.foundCount->setText(QString::number(m_found));
+    m_shownFound = m_found;
+  }
+}
+
+void WindowFrontEnd::processEvents() {
+  if (m_sinceEvents.isValid() && m_sinceEvents.elapsed() < kEventInterval) return;
+  showPending();
+  if (m_onEvents) m_onEvents();
+  QCoreApplication::processEvents();
+  m_sinceEvents.start();
+}
+
+void WindowFrontEnd::focusStatistics() {
+  m_widgets.statistics->setFocus();
+}
+
+void WindowFrontEnd::setAnalysisBannerVisible(bool visible) {
+  if (visible) {
+    m_sinceEvents.invalidate();
+    m_widgets.banner->showCentred();
+  } else {
+    m_widgets.banner->hide();
+  }
+}
+
+void WindowFrontEnd::showSearchResults(const std::string& path) {
+  m_widgets.results->load(path);
+  m_widgets.results->exec();
+}
+
+}  // namespace logsieve::ui
