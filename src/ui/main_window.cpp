@@ -16,6 +16,7 @@
 
 #include "adif/path_display.h"
 #include "adif/record_stream.h"
+#include "base/files.h"
 #include "filter/filter_run.h"
 #include "settings/settings_file.h"
 #include "ui/analysis_banner.h"
@@ -235,7 +236,7 @@ void MainWindow::rechooseFieldBoxes(const std::string& userField, const std::str
 adif::AnalysisOutcome MainWindow::analyseSource() {
   using filter::FilterSettings;
   const std::string path = m_settings.fileName;
-  if (!filter::fileExists(path)) return adif::AnalysisOutcome::NoFile;
+  if (!base::isFile(path)) return adif::AnalysisOutcome::NoFile;
   JobScope job(*this, Job::Analysis);
   m_userFields.clear();
   m_uniqueFields.clear();
@@ -284,6 +285,7 @@ void MainWindow::go() {
   JobScope job(*this, Job::Run);
   filter::FilterRun run(m_settings, m_session.lists, m_session.inventory, &m_session.statistics,
                         *m_frontEnd, m_session.stopRequested);
+  run.setClock(m_session.clock);
   run.startRun(!m_sourceBox->text().isEmpty());
   m_frontEnd->showPending();
   if (m_partners.statistics != nullptr) m_partners.statistics->showTables();

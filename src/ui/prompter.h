@@ -5,7 +5,7 @@
 
 #include <QString>
 
-#include "filter/front_end.h"
+#include "base/front_end.h"
 
 namespace logsieve::ui {
 

@@ -3,9 +3,10 @@
 // statistics and the analysed source. The windows edit it in place; the run reads it by reference.
 #pragma once
 
+#include "adif/record_stream.h"
 #include "adif/source_inventory.h"
+#include "base/front_end.h"
 #include "filter/filter_settings.h"
-#include "filter/front_end.h"
 #include "lists/reference_lists.h"
 #include "stats/statistics_options.h"
 #include "stats/statistics_tables.h"
@@ -24,6 +25,8 @@ struct Session {
   stats::StatisticsTables statistics;
   adif::SourceInventory inventory;
   StopFlag stopRequested{false};
+  // The clock of the outputs' time stamp; tests pin it.
+  adif::LocalClock clock = adif::localNow;
 };
 
 }  // namespace logsieve::ui

@@ -8,7 +8,7 @@
 #include <QPointer>
 #include <functional>
 
-#include "filter/front_end.h"
+#include "base/front_end.h"
 #include "ui/prompter.h"
 
 class QLabel;

@@ -65,8 +65,8 @@ struct Outputs {
 };
 
 Outputs outputsIn(const testing::TempDir& dir) {
-  return {testing::maskTimestamps(testing::readFile(dir.file("log_filtered.adi"))),
-          testing::maskTimestamps(testing::readFile(dir.file("log_unfiltered.adi"))),
+  return {testing::readFile(dir.file("log_filtered.adi")),
+          testing::readFile(dir.file("log_unfiltered.adi")),
           testing::readFile(dir.file("log_filtered.txt")),
           testing::readFile(dir.file("log_filtered.csv")),
           testing::readFile(dir.file("stats.json"))};

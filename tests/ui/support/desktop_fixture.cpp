@@ -5,6 +5,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include "support/pinned_clock.h"
+
 namespace logsieve::testing {
 
 void dropSizeHintWarnings() {
@@ -28,6 +30,7 @@ void DesktopFixture::create() {
   desktop.reset();
   desktop = std::make_unique<ui::Desktop>(ui::DesktopPlaces{{dataFolder()}, settingsPath()},
                                           prompter, m_decimalSeparator);
+  session().clock = pinnedTime;
   window().setFileChooser([this](const QString&) {
     ++browseAsked;
     return QString::fromStdString(m_browsePath);
