@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "adif/declared_lengths.h"
 #include "adif/text.h"
 #include "logsieve/version.h"
 
@@ -101,6 +102,8 @@ bool RecordStream::writeHeader(const std::vector<std::string>& headerLines) {
 }
 
 bool writeRecordText(OutputFile& out, std::string_view text) {
+  std::string fitted;
+  if (fitDeclaredLengths(text, fitted)) text = fitted;
   std::size_t start = 0;
   for (auto marker = text.find("@@"); marker != std::string_view::npos;
        marker = text.find("@@", start)) {
