@@ -163,6 +163,27 @@ INSTANTIATE_TEST_SUITE_P(
                     {{"CALL", "BAND", "QSO_DATE"}}}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
 
+// Fields are extracted by their declared lengths: by the fitted ones, or a value would carry a
+// piece of the next tag, or the end tag itself, into the new record.
+TEST(WrittenLengths, FieldsAreExtractedByTheFittedLengths) {
+  testing::RunFixture f(
+      "<EOH>\r\n<CALL:5>AB1HD <ADDRESS:15>United States\r\n<QSO_DATE:8>20121111 <EOR>\r\n"
+      "<FREQ:50>28.074 <CALL:4>BG6X <EOR>\r\n");
+  f.settings.useFieldsFilter = true;
+  f.settings.extractFields = {"FREQ", "QSO_DATE", "ADDRESS", "CALL"};
+  ASSERT_EQ(f.run(), filter::RunOutcome::Finished);
+  const std::string output = testing::readFile(f.dir.file("log_filtered.adi"));
+  const std::string_view body = std::string_view(output).substr(output.find("<EOH>\r\n") + 7);
+  EXPECT_EQ(body,
+            "<QSO_DATE:8>20121111 <ADDRESS:13>United States <CALL:5>AB1HD <EOR>\r\n"
+            "<FREQ:6>28.074 <CALL:4>BG6X <EOR>\r\n");
+  std::vector<Record> records;  // each extracted record is one line
+  for (std::size_t start = 0, end; (end = body.find("\r\n", start)) != std::string_view::npos;
+       start = end + 2)
+    records.emplace_back(std::string(body.substr(start, end - start)));
+  expectReadAlike(records, {{"QSO_DATE", "ADDRESS", "CALL"}, {"FREQ", "CALL"}}, output);
+}
+
 // Records of random fields, right or wrong in their lengths, with the bytes that matter to the
 // rule in their values: the quick pass clears only records in which the full reading changes
 // nothing, and both fit the others alike.
