@@ -3,6 +3,7 @@
 // so the tag index of a record is built once per round as in a run.
 #include <benchmark/benchmark.h>
 
+#include "adif/declared_lengths.h"
 #include "adif/field_readers.h"
 #include "adif/record.h"
 #include "log_generator.h"
@@ -91,6 +92,16 @@ void BM_ExtractRecordFields(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_ExtractRecordFields);
+
+// What every written record goes through: these records' lengths are right, so only the quick
+// pass runs.
+void BM_FitDeclaredLengths(benchmark::State& state) {
+  std::string fitted;
+  readFields(state, [&](const adif::Record& record) {
+    benchmark::DoNotOptimize(adif::fitDeclaredLengths(record.text, fitted));
+  });
+}
+BENCHMARK(BM_FitDeclaredLengths);
 
 void BM_ParseTableRow(benchmark::State& state) {
   readFields(state, [](const adif::Record& record) {

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "adif/declared_lengths.h"
 #include "base/numbers.h"
 #include "base/scan.h"
 #include "base/text.h"
@@ -95,7 +96,9 @@ std::string_view countedValueAt(std::string_view text, std::size_t afterColon) {
   return rest.substr(0, std::min(base::saturatingDecimal(counted.lengthText), rest.size()));
 }
 
-std::string extractRecordFields(const Record& record, const std::vector<std::string>& names) {
+namespace {
+
+std::string extractFields(const Record& record, const std::vector<std::string>& names) {
   const std::string_view text = base::trim(record.text);
   const std::size_t offset =
       text.empty() ? 0 : static_cast<std::size_t>(text.data() - record.text.data());
@@ -119,6 +122,16 @@ std::string extractRecordFields(const Record& record, const std::vector<std::str
   }
   result += "<EOR>";
   return result;
+}
+
+}  // namespace
+
+std::string extractRecordFields(const Record& record, const std::vector<std::string>& names) {
+  // A length running into the next tag or past the end tag would carry a piece of them into the
+  // value: values are taken by the lengths as they are written.
+  if (std::string fitted; fitDeclaredLengths(record.text, fitted))
+    return extractFields(Record(std::move(fitted)), names);
+  return extractFields(record, names);
 }
 
 std::vector<TableCell> parseTableRow(std::string_view record) {

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "adif/declared_lengths.h"
 #include "adif/record_rule.h"
 #include "base/text.h"
 #include "logsieve/version.h"
@@ -100,6 +101,8 @@ bool RecordStream::writeHeader(const std::vector<std::string>& headerLines) {
 }
 
 bool writeRecordText(base::OutputFile& out, std::string_view text) {
+  std::string fitted;
+  if (fitDeclaredLengths(text, fitted)) text = fitted;
   std::size_t start = 0;
   for (auto marker = text.find(kLineBreakMark); marker != std::string_view::npos;
        marker = text.find(kLineBreakMark, start)) {

@@ -31,7 +31,8 @@ inline constexpr const char* kAuthorNotice = "  - Logsieve, an ADIF log filter";
 
 enum class Output { Filtered, Unfiltered };
 
-// Writes a record as one line, "@@" turned back into line breaks; false with out.error() set.
+// Writes a record as one line, "@@" turned back into line breaks and declared lengths fitted
+// (see fitDeclaredLengths); false with out.error() set.
 bool writeRecordText(base::OutputFile& out, std::string_view text);
 
 // Turns the source into records (through a RecordReader) and writes the two outputs. The header
