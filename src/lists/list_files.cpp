@@ -44,7 +44,9 @@ std::string executableDirectory() {
 }
 
 std::vector<std::string> defaultListFolders() {
-  return {executableDirectory(), LOGSIEVE_DATA_DIR};
+  // The data folder of an installed tree, wherever it was moved to, then where it was built for.
+  const std::string folder = executableDirectory();
+  return {folder, base::joinPath(folder, "../share/logsieve"), LOGSIEVE_DATA_DIR};
 }
 
 std::string locateListFile(const std::vector<std::string>& folders, const std::string& fileName) {

@@ -11,8 +11,8 @@ namespace logsieve::lists {
 // The folder of the running executable (from /proc/self/exe), without a trailing '/'.
 std::string executableDirectory();
 
-// Where the list files are looked for, in order: beside the executable, then the installed
-// data folder.
+// Where the list files are looked for, in order: beside the executable, then the data folder of
+// the installed tree it lies in, then the data folder the build was configured for.
 std::vector<std::string> defaultListFolders();
 
 // The path of `fileName` in the first folder that has it; on a case-sensitive file system a
