@@ -7,12 +7,10 @@
 // copied first, since a run writes beside its source), LOGSIEVE_STATS_PROFILE an optional
 // settings file for them. With LOGSIEVE_SCREENSHOTS naming a folder, every page and the
 // digital modes dialog are saved there as PNG after each comparison.
-#include <QDir>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QLineEdit>
 #include <QProcess>
-#include <QTabWidget>
 #include <QTimer>
 #include <QtTest>
 #include <filesystem>
@@ -23,6 +21,7 @@
 #include "support/desktop_fixture.h"
 #include "support/statistics_probe.h"
 #include "support/test_support.h"
+#include "support/window_pictures.h"
 #include "ui/results_window.h"
 #include "ui/statistics_window.h"
 
@@ -126,24 +125,6 @@ void runFromTheMainWindow(const std::string& source, const std::string& profileP
   shown["foundCount"] = desktop.find<QLabel>("Label13")->text().toLongLong();
 }
 
-void saveScreenshots(ui::StatisticsWindow& window, const QString& folder, const QString& name) {
-  QDir().mkpath(folder);
-  window.show();
-  QVERIFY(QTest::qWaitForWindowExposed(&window));
-  auto* pages = window.findChild<QTabWidget*>("pages");
-  const char* const pageNames[] = {"band", "mode", "month", "year", "qsl"};
-  for (int page = 0; page < pages->count(); ++page) {
-    pages->setCurrentIndex(page);
-    QTest::qWait(50);  // let the page lay itself out
-    QVERIFY(window.grab().save(QStringLiteral("%1/%2-%3.png").arg(folder, name, pageNames[page])));
-  }
-  ui::DigitalModesDialog* dialog = window.digitalModesDialog();
-  dialog->showOver(&window);
-  QVERIFY(QTest::qWaitForWindowExposed(dialog));
-  QTest::qWait(50);
-  QVERIFY(dialog->grab().save(QStringLiteral("%1/%2-digital-modes.png").arg(folder, name)));
-}
-
 }  // namespace
 
 class StatisticsWindowCliTest : public QObject {
@@ -200,7 +181,8 @@ class StatisticsWindowCliTest : public QObject {
     QCOMPARE(shown, expected);
 
     const QString screenshots = qEnvironmentVariable("LOGSIEVE_SCREENSHOTS");
-    if (!screenshots.isEmpty()) saveScreenshots(desk.window, screenshots, QTest::currentDataTag());
+    if (!screenshots.isEmpty())
+      QVERIFY(testing::saveStatisticsPictures(desk.window, screenshots, QTest::currentDataTag()));
   }
 };
 
