@@ -108,7 +108,7 @@ void runFromTheMainWindow(const std::string& source, const std::string& profileP
     desktop.chooseOnBrowse(source);
     desktop.find<QPushButton>("Button1")->click();
   }
-  QCOMPARE(desktop.find<QLineEdit>("Edit1")->text().isEmpty(), false);
+  QVERIFY(!desktop.find<QLineEdit>("Edit1")->text().isEmpty());
   ui::ResultsWindow* results = desktop.windows().results;
   QTimer closeResults;
   QObject::connect(&closeResults, &QTimer::timeout, results, [results] {
@@ -169,6 +169,7 @@ class StatisticsWindowCliTest : public QObject {
 
     QJsonObject fromTheMainWindow;
     runFromTheMainWindow(source, profilePath, fromTheMainWindow);
+    if (QTest::currentTestFailed()) return;
     QCOMPARE(fromTheMainWindow, expected);
 
     testing::StatisticsDesk desk;
