@@ -89,20 +89,23 @@ if [ "$use_settings" = 1 ]; then
   run_profile=$profile
 fi
 
-# Times one run of a command: sets $elapsed (seconds) and $rss (peak memory, kB).
+# Times one run of a command: sets $elapsed (seconds), $rss (peak memory, kB) and $cpu (user and
+# system seconds).
 elapsed=0
 rss=0
+cpu=0
 time_once() {
   local start end
   start=$(date +%s%N)
-  /usr/bin/time -f %M -o "$work/rss" "$@" >/dev/null 2>"$work/stderr" || {
+  /usr/bin/time -f '%M %U %S' -o "$work/rss" "$@" >/dev/null 2>"$work/stderr" || {
     echo "failed: $*" >&2
     cat "$work/stderr" >&2
     exit 1
   }
   end=$(date +%s%N)
   elapsed=$(awk -v ns="$((end - start))" 'BEGIN { printf "%.3f", ns / 1e9 }')
-  rss=$(tail -1 "$work/rss")
+  rss=$(tail -1 "$work/rss" | awk '{ print $1 }')
+  cpu=$(tail -1 "$work/rss" | awk '{ printf "%.3f", $2 + $3 }')
 }
 
 # Times one filter run as "Go!" starts it (the line count for the progress bar included, the
@@ -174,6 +177,8 @@ measure() {
     remove_outputs
     time_once env LC_ALL=C "$cli" "${settings_args[@]}" "$log"
     keep_best cli
+    elapsed=$cpu
+    keep_best cli_cpu
     remove_outputs
     time_filter_run "$log"
     keep_best filter
@@ -191,6 +196,9 @@ measure() {
     keep_best gui_whole
     elapsed=$(awk '$1 == "run-cpu" { print $2 }' "$work/gui")
     keep_best gui_cpu
+    elapsed=$(awk '$1 == "analysis-cpu" { a = $2 } $1 == "run-cpu" { r = $2 } END { printf "%.3f", a + r }' \
+      "$work/gui")
+    keep_best gui_whole_cpu
     remove_outputs
     if [ "$label" = "record per line, CR LF" ]; then
       time_once "$analyse" "$log"
@@ -213,8 +221,9 @@ measure() {
   # from "Go!", each counting the lines first for its progress bar, against the analysis and the
   # run of logsieve-cli, which counts no lines; and against the same two steps without windows.
   r=$(ratio "${best[gui_whole]}" "${best[cli]}")
-  printf '  desktop, statistics window open: analysis as the settings load + run from "Go!" %ss: ratio to logsieve-cli %s (target <= 1.1: %s); to the same steps without windows (%ss): %s\n' \
-    "${best[gui_whole]}" "$r" "$(verdict "$r" 1.1)" "${best[filter_whole]}" \
+  printf '  desktop, statistics window open: analysis as the settings load + run from "Go!" %ss: ratio to logsieve-cli %s (target <= 1.1: %s; in CPU time of all threads %ss to %ss: %s); to the same steps without windows (%ss): %s\n' \
+    "${best[gui_whole]}" "$r" "$(verdict "$r" 1.1)" "${best[gui_whole_cpu]}" "${best[cli_cpu]}" \
+    "$(ratio "${best[gui_whole_cpu]}" "${best[cli_cpu]}")" "${best[filter_whole]}" \
     "$(ratio "${best[gui_whole]}" "${best[filter_whole]}")"
   r=$(ratio "${best[gui]}" "${best[filter]}")
   printf '  the run from "Go!" alone (its line count included) %ss: ratio to the same run without windows %s (target <= 1.1: %s; in CPU time of all threads %ss to %ss: %s); to logsieve-cli as a whole: %s\n' \
