@@ -5,6 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <fstream>
+#include <functional>
+
 #include "adif/source_analysis.h"
 #include "support/run_fixture.h"
 #include "support/scripted_front_end.h"
@@ -213,6 +217,46 @@ TEST(FilterRun, AnOutputThatCannotBeCreatedEndsTheRunBeforeReading) {
             "Cannot create " + f.dir.file("log_unfiltered.adi") + ": Is a directory");
   EXPECT_EQ(testing::readFile(f.settings.fileName), before);
   EXPECT_FALSE(f.frontEnd.running);
+}
+
+// "Go!" takes the line count of the analysis while the file is the one analysed and unchanged,
+// and counts again otherwise. The analysis's count is set below the truth here, as a stale one
+// would be: taken, the progress stops at it; counted again, it is the file's.
+TEST(FilterRun, TakesTheAnalysisLineCountOnlyWhileTheFileIsUnchanged) {
+  const std::string extraRecord = "<CALL:4>VK2A <BAND:3>20M <EOR>\r\n";
+  // The same size with one line more, so that only a new file at the path tells it apart.
+  std::string sameSize = kLog;
+  sameSize.replace(sameSize.find(" <BAND:3>40M"), 1, "\n");
+  struct Case {
+    const char* name;
+    std::function<void(RunFixture&)> change;
+    std::int64_t maximum;
+  };
+  const Case cases[] = {
+      {"unchanged", [](RunFixture&) {}, 4},
+      {"appended to",
+       [&](RunFixture& f) { std::ofstream(f.settings.fileName, std::ios::app) << extraRecord; }, 7},
+      {"replaced by a file of the same size",
+       [&](RunFixture& f) {
+         ASSERT_EQ(
+             std::rename(f.dir.write("new.adi", sameSize).c_str(), f.settings.fileName.c_str()), 0);
+       },
+       7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RunFixture f;
+    ScriptedFrontEnd analysisFrontEnd;
+    ASSERT_EQ(adif::analyseSourceFile(f.settings.fileName, f.inventory, analysisFrontEnd, f.stop),
+              adif::AnalysisOutcome::Finished);
+    ASSERT_EQ(f.inventory.linesIfUnchanged(f.settings.fileName), 6);
+    f.inventory.countedLines->lines = 4;
+    c.change(f);
+    EXPECT_EQ(f.run(), RunOutcome::Finished);
+    EXPECT_EQ(f.frontEnd.progressMaximum, c.maximum);
+    EXPECT_EQ(f.frontEnd.progressPosition, c.maximum);
+    EXPECT_EQ(f.frontEnd.positionPastMaximum, -1) << "the progress passed its maximum";
+  }
 }
 
 }  // namespace

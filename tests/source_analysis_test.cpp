@@ -371,6 +371,7 @@ TEST(SourceAnalysis, ProgressAndBannerFollowTheLines) {
   ASSERT_EQ(a.run("<EOH>\r\n<CALL:4>K1XX <EOR>\r\n<CALL:4>DL1A <EOR>"), AnalysisOutcome::Finished);
   EXPECT_EQ(a.frontEnd.progressMaximum, 3);
   EXPECT_EQ(a.frontEnd.progressPosition, 3);
+  EXPECT_EQ(a.inventory.linesIfUnchanged(a.dir.file("log.adi")), 3);  // for the run's progress
   EXPECT_FALSE(a.frontEnd.progressVisible);
   EXPECT_EQ(a.frontEnd.bannerShown, (std::vector<bool>{true, false}));
   EXPECT_EQ(a.frontEnd.eventCalls, 5);  // banner shown, one per line, finishing

@@ -95,12 +95,15 @@ AnalysisOutcome analyseSourceFile(
   inventory = SourceInventory();
 
   if (frontEnd.showsProgress()) {
+    // Taken before the count, so that a change made while counting shows as one later.
+    const std::optional<base::FileState> counted = base::fileState(path);
     const base::LineCount count = base::countLines(path, base::kMaxLineLength, options, keepGoing);
     if (count.error) return fail(*count.error);
     if (count.stopped) {
       hideProgress();
       return AnalysisOutcome::Stopped;
     }
+    if (counted) inventory.countedLines = SourceInventory::CountedLines{*counted, count.lines};
     frontEnd.setProgressMaximum(count.lines);
   }
 

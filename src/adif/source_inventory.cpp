@@ -16,6 +16,11 @@ bool SourceInventory::callInList(std::string_view call, int n) const {
   return count != nullptr && *count == n;
 }
 
+std::optional<std::int64_t> SourceInventory::linesIfUnchanged(const std::string& path) const {
+  if (!countedLines || base::fileState(path) != countedLines->file) return std::nullopt;
+  return countedLines->lines;
+}
+
 void SourceInventory::countCall(std::string_view call) {
   if (call.empty()) return;
   bool added = false;

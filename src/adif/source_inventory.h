@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "base/files.h"
 #include "lists/folded_table.h"
 
 namespace logsieve::adif {
@@ -14,6 +17,16 @@ namespace logsieve::adif {
 struct SourceInventory {
   std::vector<std::string> fieldNames;  // upper case, alphabetical, each once
   bool headerFound = false;
+
+  // The lines counted for the progress bar, and the file as it stood before they were counted.
+  struct CountedLines {
+    base::FileState file;
+    std::int64_t lines = 0;
+  };
+  std::optional<CountedLines> countedLines;
+  // The lines counted, while the file at `path` is the one counted and unchanged since: a run
+  // need not read the whole file once more only to count them.
+  std::optional<std::int64_t> linesIfUnchanged(const std::string& path) const;
 
   // Whether `call` stands in call list n (1..11): met in exactly n records, or in 11 or more
   // for n = 11. Letter case is ignored; an empty call is never found.

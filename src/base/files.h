@@ -21,6 +21,20 @@ bool isRegularFile(const std::string& path);
 // The size of the regular file at `path`; 0 for anything else or nothing.
 std::uint64_t regularFileSize(const std::string& path);
 
+// A regular file as it stands: a change of its contents, or another file put at its path,
+// changes one of these.
+struct FileState {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  std::uint64_t size = 0;
+  std::int64_t modifiedNs = 0;
+  std::int64_t changedNs = 0;  // the status change, which no program can set back
+  bool operator==(const FileState&) const = default;
+};
+
+// The state of the regular file at `path`; none for anything else or nothing.
+std::optional<FileState> fileState(const std::string& path);
+
 // The buffer to read a large file through.
 inline constexpr std::size_t kReadBufferSize = std::size_t{1} << 17;
 // The buffer to read the file open as `fd` through: a small file (a list file, a short log)

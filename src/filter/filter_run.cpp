@@ -79,7 +79,12 @@ RunOutcome FilterRun::startRun(bool sourceBoxShowsFile) {
   }
   m_paths = *paths;
   m_progressMaximum = 0;
-  if (m_frontEnd.showsProgress()) {
+  // The analysis counted the lines of this very file already, unless it changed since.
+  const std::optional<std::int64_t> counted =
+      m_frontEnd.showsProgress() ? m_inventory.linesIfUnchanged(m_settings.fileName) : std::nullopt;
+  if (counted) {
+    m_progressMaximum = *counted;
+  } else if (m_frontEnd.showsProgress()) {
     const base::LineCount count =
         base::countLines(m_settings.fileName, base::kMaxLineLength, m_splitOptions, keepGoing);
     if (count.stopped) return RunOutcome::Stopped;
