@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// logsieve-gui-timed-run SETTINGS SOURCE: the analysis of the source as the settings load at
-// start, then a run started with "Go!" in the main window (run it offscreen) with the statistics
-// window open, timed from the click to the end; the longest time during it without a round of
-// window events (a repaint can come no later), the longest between two repaints of the main
-// window, and how often the statistics window repainted; then a second run stopped with "Stop"
-// at 30 % of its progress, and how long the stop took from the click. Each gap over 100 ms is
-// listed with where the progress stood when it ended.
+// logsieve-gui-timed-run [--without-statistics] SETTINGS SOURCE: the analysis of the source as
+// the settings load at start, then a run started with "Go!" in the main window (run it
+// offscreen) with the statistics window open (or never opened), timed from the click to the end;
+// the longest time during it without a round of window events (a repaint can come no later), the
+// longest between two repaints of the main window, and how often the statistics window
+// repainted; then a second run stopped with "Stop" at 30 % of its progress, and how long the stop
+// took from the click. Each gap over 100 ms is listed with where the progress stood when it
+// ended.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -92,17 +93,20 @@ class GapWatch : public QObject {
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: logsieve-gui-timed-run SETTINGS SOURCE\n");
+  const bool withStatistics = argc != 4 || QString(argv[1]) != "--without-statistics";
+  if (argc != 3 && withStatistics) {
+    std::fprintf(stderr, "usage: logsieve-gui-timed-run [--without-statistics] SETTINGS SOURCE\n");
     return 2;
   }
+  const char* profilePath = argv[argc - 2];
+  const char* source = argv[argc - 1];
   // The program's own settings file: the profile, with the source as the saved source.
-  const QString settings = QString(argv[1]) + ".desktop.ini";
+  const QString settings = QString(profilePath) + ".desktop.ini";
   QFile::remove(settings);
-  QFile profile(argv[1]);
+  QFile profile(profilePath);
   QFile desktopSettings(settings);
   if (!profile.open(QIODevice::ReadOnly) || !desktopSettings.open(QIODevice::WriteOnly)) return 2;
-  desktopSettings.write(QByteArray("[General]\nFile Name=") + argv[2] + "\n" + profile.readAll());
+  desktopSettings.write(QByteArray("[General]\nFile Name=") + source + "\n" + profile.readAll());
   desktopSettings.close();
 
   AnsweringPrompter prompter;
@@ -119,10 +123,11 @@ int main(int argc, char** argv) {
   const qint64 analysisTime = clock.elapsed();
   const double analysisCpu = bench::processCpu().total() - analysisCpuStart.total();
 
-  auto* statisticsButton = window.findChild<QPushButton*>("Button9");
-  statisticsButton->click();
   QWidget* statistics = desktop.windows().statistics;
-  while (!statistics->isVisible()) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+  if (withStatistics) {
+    window.findChild<QPushButton*>("Button9")->click();
+    while (!statistics->isVisible()) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+  }
   QApplication::processEvents();
 
   auto* progress = window.findChild<QProgressBar*>("ProgressBar1");

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // logsieve-timed-run SETTINGS SOURCE: the steps of a desktop run, each timed on its own: the
-// analysis when the file is chosen, then the filter run as "Go!" starts it, with the line count
-// for the progress bar. Prints both wall times in seconds.
+// analysis when the file is chosen, then the filter run as "Go!" starts it, taking the line count
+// the analysis made for the progress bar. Prints both wall times in seconds.
 #include <time.h>
 
 #include <chrono>

@@ -1,18 +1,19 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Times the filter run (as "Go!" starts it, its line count included), the analysis alone and
-# logsieve-cli as a whole on generated million-QSO logs against `wc -l` and `cp` of the same
-# file, in the same run, and reports the ratios and the peak memory. Then the desktop program
-# (offscreen): its analysis as the settings load and a run started with "Go!" in the main window
-# with the statistics window open, against logsieve-cli and against the same steps without
-# windows, with the longest time the window went without repainting and how quickly "Stop" ended
-# a second run.
+# Times the filter run (as "Go!" starts it after the analysis, which counted the lines for the
+# progress bar), the analysis alone and logsieve-cli as a whole on generated million-QSO logs
+# against `wc -l` and `cp` of the same file, in the same run, and reports the ratios and the peak
+# memory. Then the desktop program (offscreen): its analysis as the settings load and a run
+# started with "Go!" in the main window, with the statistics window open and with it never
+# opened, against logsieve-cli of the same round (the median of the rounds' ratios) and against
+# the same run without windows, with the longest time the window went without repainting and how
+# quickly "Stop" ended a second run.
 #
 #   scripts/bench.sh [--qsos N] [--runs N] [--big] [--no-settings] [--keep]
 #
 #   --qsos N        records in the generated logs (default 1000000, about 440 MB)
-#   --runs N        N rounds, each running every command once; the fastest run of each counts
-#                   (default 3)
+#   --runs N        N rounds, each running every command once; the fastest run of each counts,
+#                   and of the desktop's ratios to logsieve-cli the median (default 3)
 #   --big           also a log four times as large for the peak memory (about 1.8 GB of disk,
 #                   twice that while the outputs exist)
 #
@@ -55,7 +56,9 @@ gui_timed_run=$PWD/$build/bench/logsieve-gui-timed-run
 work=$(mktemp -d "${TMPDIR:-/tmp}/logsieve-bench-XXXXXX")
 if [ "$keep" = 1 ]; then echo "logs kept in $work"; else trap 'rm -rf "$work"' EXIT; fi
 
-# Date, band, mode, paper QSL and unique-CALL criteria on; dates in the C locale's short form.
+# Date, band, mode, paper QSL and unique-CALL criteria on; dates in the C locale's short form,
+# around the generated QSOs' years, so that records are found and the statistics window has
+# counts to follow.
 profile=$work/profile.ini
 cat >"$profile" <<'EOF'
 [General]
@@ -64,7 +67,7 @@ Use unique value filter=1
 Unique field=CALL
 [Date]
 Use date filter=1
-Date from=01/01/00
+Date from=01/01/90
 Date to=12/31/20
 [Band]
 Use band filter=1
@@ -108,8 +111,8 @@ time_once() {
   cpu=$(tail -1 "$work/rss" | awk '{ printf "%.3f", $2 + $3 }')
 }
 
-# Times one filter run as "Go!" starts it (the line count for the progress bar included, the
-# analysis before it not), timed inside logsieve-timed-run: sets $elapsed.
+# Times one filter run as "Go!" starts it (taking the analysis's line count for the progress bar;
+# the analysis before it not timed), timed inside logsieve-timed-run: sets $elapsed.
 time_filter_run() {
   local log=$1
   env LC_ALL=C "$timed_run" "$run_profile" "$log" >"$work/filter" 2>/dev/null || true
@@ -120,19 +123,28 @@ time_filter_run() {
   fi
 }
 
-# Times a run started with "Go!" in the main window, offscreen, with the statistics window open:
-# sets $elapsed; $work/gui also holds the time of the analysis as the settings load, the CPU
-# times, the longest times without window events and without a repaint during the run, and how
-# long "Stop" took to end a second run.
+# Times a run started with "Go!" in the main window, offscreen, with the statistics window open
+# or ("closed") never opened: sets $elapsed; $work/gui-open or $work/gui-closed also holds the
+# time of the analysis as the settings load, the CPU times, the longest times without window
+# events and without a repaint during the run, and how long "Stop" took to end a second run.
 time_gui_run() {
-  local log=$1
-  env LC_ALL=C QT_QPA_PLATFORM=offscreen "$gui_timed_run" "$run_profile" "$log" >"$work/gui" \
-    2>"$work/stderr" || {
-    echo "failed: $gui_timed_run $run_profile $log" >&2
+  local log=$1 statistics=$2 options=()
+  if [ "$statistics" = closed ]; then options=(--without-statistics); fi
+  env LC_ALL=C QT_QPA_PLATFORM=offscreen "$gui_timed_run" "${options[@]}" "$run_profile" "$log" \
+    >"$work/gui-$statistics" 2>"$work/stderr" || {
+    echo "failed: $gui_timed_run ${options[*]} $run_profile $log" >&2
     cat "$work/stderr" >&2
     exit 1
   }
-  elapsed=$(awk '$1 == "run" { print $2 }' "$work/gui")
+  elapsed=$(awk '$1 == "run" { print $2 }' "$work/gui-$statistics")
+}
+
+# The value of `key` in a report of logsieve-gui-timed-run or logsieve-timed-run.
+value_of() { awk -v key="$2" '$1 == key { print $2 }' "$1"; }
+# The analysis and the run of such a report together, in wall or (with suffix -cpu) CPU time.
+whole_of() {
+  awk -v suffix="${2:-}" '$1 == "analysis" suffix { a = $2 } $1 == "run" suffix { r = $2 }
+    END { printf "%.3f", a + r }' "$1"
 }
 
 # The fastest time of each command over the rounds, by name, and the peak memory of that run.
@@ -146,6 +158,11 @@ keep_best() {
 }
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+# The median of the numbers given.
+median() {
+  printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 }
+    END { if (NR % 2) print v[(NR + 1) / 2]; else printf "%.3f", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
 verdict() { awk -v r="$1" -v t="$2" 'BEGIN { print (r <= t ? "ok" : "OVER") }'; }
 
 # Written data still waiting for the disk slows every later write down: each timed command
@@ -163,6 +180,7 @@ measure() {
   cat "$log" >/dev/null  # the file in the page cache, as for every command that follows
   best=()
   best_rss=()
+  declare -A ratios=()
   for _ in $(seq "$runs"); do
     time_once wc -l "$log"
     keep_best wc
@@ -177,29 +195,27 @@ measure() {
     remove_outputs
     time_once env LC_ALL=C "$cli" "${settings_args[@]}" "$log"
     keep_best cli
-    elapsed=$cpu
-    keep_best cli_cpu
+    local cli_round=$elapsed cli_round_cpu=$cpu
     remove_outputs
     time_filter_run "$log"
     keep_best filter
-    elapsed=$(awk '$1 == "analysis" { a = $2 } $1 == "run" { r = $2 } END { printf "%.3f", a + r }' \
-      "$work/filter")
-    keep_best filter_whole
-    elapsed=$(awk '$1 == "run-cpu" { print $2 }' "$work/filter")
-    keep_best filter_cpu
+    local filter_round=$elapsed
     remove_outputs
-    time_gui_run "$log"
-    keep_best gui
-    if [ "${best[gui]}" = "$elapsed" ]; then cp "$work/gui" "$work/gui.best"; fi
-    elapsed=$(awk '$1 == "analysis" { a = $2 } $1 == "run" { r = $2 } END { printf "%.3f", a + r }' \
-      "$work/gui")
-    keep_best gui_whole
-    elapsed=$(awk '$1 == "run-cpu" { print $2 }' "$work/gui")
-    keep_best gui_cpu
-    elapsed=$(awk '$1 == "analysis-cpu" { a = $2 } $1 == "run-cpu" { r = $2 } END { printf "%.3f", a + r }' \
-      "$work/gui")
-    keep_best gui_whole_cpu
-    remove_outputs
+    # The desktop against the logsieve-cli run of the same round, so that a slow spell of the
+    # machine meets both: each ratio is taken within its round, and the median of them counts.
+    local statistics
+    for statistics in open closed; do
+      time_gui_run "$log" "$statistics"
+      keep_best "gui_$statistics"
+      if [ "${best[gui_$statistics]}" = "$elapsed" ]; then
+        cp "$work/gui-$statistics" "$work/gui-$statistics.best"
+      fi
+      ratios[${statistics}_whole]+=" $(ratio "$(whole_of "$work/gui-$statistics")" "$cli_round")"
+      ratios[${statistics}_run]+=" $(ratio "$elapsed" "$cli_round")"
+      ratios[${statistics}_whole_cpu]+=" $(ratio "$(whole_of "$work/gui-$statistics" -cpu)" "$cli_round_cpu")"
+      ratios[${statistics}_filter]+=" $(ratio "$elapsed" "$filter_round")"
+      remove_outputs
+    done
     if [ "$label" = "record per line, CR LF" ]; then
       time_once "$analyse" "$log"
       keep_best analysis
@@ -211,38 +227,45 @@ measure() {
   printf '%s (%s bytes)\n' "$label" "$(stat -c %s "$log")"
   printf '  wc -l %ss + cp %ss = %ss (a copy through user space, dd bs=1M: %ss)\n' "${best[wc]}" \
     "${best[cp]}" "$base" "${best[dd]}"
-  printf '  filter run with its line count %ss: ratio %s (target <= %s: %s; to wc -l + dd: %s)\n' \
+  printf '  filter run after the analysis %ss: ratio %s (target <= %s: %s; to wc -l + dd: %s)\n' \
     "${best[filter]}" "$r" "$target" "$(verdict "$r" "$target")" \
     "$(ratio "${best[filter]}" "$(awk -v a="${best[wc]}" -v b="${best[dd]}" 'BEGIN { print a + b }')")"
   printf '  logsieve-cli (analysis, then the run without a line count) %ss: ratio %s, peak memory %d MB (target <= 50: %s)\n' \
     "${best[cli]}" "$(ratio "${best[cli]}" "$base")" $((best_rss[cli] / 1024)) \
     "$(verdict $((best_rss[cli] / 1024)) 50)"
-  # Like for like with logsieve-cli: the desktop's analysis (as its settings load) and its run
-  # from "Go!", each counting the lines first for its progress bar, against the analysis and the
-  # run of logsieve-cli, which counts no lines; and against the same two steps without windows.
-  r=$(ratio "${best[gui_whole]}" "${best[cli]}")
-  printf '  desktop, statistics window open: analysis as the settings load + run from "Go!" %ss: ratio to logsieve-cli %s (target <= 1.1: %s; in CPU time of all threads %ss to %ss: %s); to the same steps without windows (%ss): %s\n' \
-    "${best[gui_whole]}" "$r" "$(verdict "$r" 1.1)" "${best[gui_whole_cpu]}" "${best[cli_cpu]}" \
-    "$(ratio "${best[gui_whole_cpu]}" "${best[cli_cpu]}")" "${best[filter_whole]}" \
-    "$(ratio "${best[gui_whole]}" "${best[filter_whole]}")"
-  r=$(ratio "${best[gui]}" "${best[filter]}")
-  printf '  the run from "Go!" alone (its line count included) %ss: ratio to the same run without windows %s (target <= 1.1: %s; in CPU time of all threads %ss to %ss: %s); to logsieve-cli as a whole: %s\n' \
-    "${best[gui]}" "$r" "$(verdict "$r" 1.1)" "${best[gui_cpu]}" "${best[filter_cpu]}" \
-    "$(ratio "${best[gui_cpu]}" "${best[filter_cpu]}")" "$(ratio "${best[gui]}" "${best[cli]}")"
-  local events repaint stop_ms
-  events=$(awk '$1 == "longest-without-events-ms" { print $2 }' "$work/gui.best")
-  repaint=$(awk '$1 == "longest-without-repaint-ms" { print $2 }' "$work/gui.best")
-  stop_ms=$(awk '$1 == "stop-ms" { print $2 }' "$work/gui.best")
-  # A repaint needs the window's events to run: the longest time without them is the longest the
-  # window could have gone unrepainted, even where nothing in it changed.
-  printf '  during it the window went at most %s ms without its events, so without a chance to repaint (target <= 100: %s), and %s ms between two repaints of the main window; "Stop" ended a run in %s ms (target <= 100: %s)\n' \
-    "$events" "$(verdict "$events" 100)" "$repaint" "$stop_ms" "$(verdict "${stop_ms:-999999}" 100)"
-  printf '  the statistics window repainted %s times, at most %s ms apart (it repaints what changes)\n' \
-    "$(awk '$1 == "statistics-repaints" { print $2 }' "$work/gui.best")" \
-    "$(awk '$1 == "statistics-longest-without-repaint-ms" { print $2 }' "$work/gui.best")"
-  # Where the window went without events, or without a repaint, for more than 100 ms.
-  sed -n -e 's/^gap \(.*\)/    without events: \1/p' -e 's/^repaint-gap \(.*\)/    without a repaint: \1/p' \
-    "$work/gui.best"
+  # Like for like with logsieve-cli: the desktop's analysis as its settings load (which counts
+  # the lines for its progress bar) and its run from "Go!" (which takes that count while the file
+  # is unchanged), against logsieve-cli as a whole, which counts no lines.
+  printf '  desktop against logsieve-cli in the same round, median of %s rounds:\n' "$runs"
+  local statistics report
+  for statistics in open closed; do
+    report=$work/gui-$statistics.best
+    # shellcheck disable=SC2086 # the ratios are words
+    {
+      r=$(median ${ratios[${statistics}_whole]})
+      printf '    statistics window %s: analysis as the settings load + run from "Go!": ratio %s (target <= 1.1: %s; in CPU time of all threads %s); the run from "Go!" alone: %s of logsieve-cli, %s of the same run without windows\n' \
+        "$statistics" "$r" "$(verdict "$r" 1.1)" "$(median ${ratios[${statistics}_whole_cpu]})" \
+        "$(median ${ratios[${statistics}_run]})" "$(median ${ratios[${statistics}_filter]})"
+      printf '      ratios by round (analysis + run): %s\n' "${ratios[${statistics}_whole]# }"
+    }
+    local events repaint stop_ms
+    events=$(value_of "$report" longest-without-events-ms)
+    repaint=$(value_of "$report" longest-without-repaint-ms)
+    stop_ms=$(value_of "$report" stop-ms)
+    # A repaint needs the window's events to run: the longest time without them is the longest
+    # the window could have gone unrepainted, even where nothing in it changed.
+    printf '      in its fastest run (%ss + %ss) the window went at most %s ms without its events, so without a chance to repaint (target <= 100: %s), and %s ms between two repaints of the main window; "Stop" ended a run in %s ms (target <= 100: %s)\n' \
+      "$(value_of "$report" analysis)" "$(value_of "$report" run)" "$events" \
+      "$(verdict "$events" 100)" "$repaint" "$stop_ms" "$(verdict "${stop_ms:-999999}" 100)"
+    if [ "$statistics" = open ]; then
+      printf '      the statistics window repainted %s times, at most %s ms apart (it repaints what changes)\n' \
+        "$(value_of "$report" statistics-repaints)" \
+        "$(value_of "$report" statistics-longest-without-repaint-ms)"
+    fi
+    # Where the window went without events, or without a repaint, for more than 100 ms.
+    sed -n -e 's/^gap \(.*\)/        without events: \1/p' \
+      -e 's/^repaint-gap \(.*\)/        without a repaint: \1/p' "$report"
+  done
   if [ "$label" = "record per line, CR LF" ]; then
     r=$(ratio "${best[analysis]}" "$base")
     printf '  analysis alone %ss: ratio %s (target <= 1.5: %s), peak memory %d MB\n' \
