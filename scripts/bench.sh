@@ -157,11 +157,22 @@ keep_best() {
   fi
 }
 
+# The desktop's run just timed, with the statistics window open or closed: the fastest one's
+# report is kept for the details.
+keep_gui_run() {
+  local statistics=$1
+  keep_best "gui_$statistics"
+  if [ "${best[gui_$statistics]}" = "$elapsed" ]; then
+    cp "$work/gui-$statistics" "$work/gui-$statistics.best"
+  fi
+  remove_outputs
+}
+
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 # The median of the numbers given.
 median() {
   printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 }
-    END { if (NR % 2) print v[(NR + 1) / 2]; else printf "%.3f", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+    END { if (NR % 2) print v[(NR + 1) / 2]; else printf "%.2f", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
 verdict() { awk -v r="$1" -v t="$2" 'BEGIN { print (r <= t ? "ok" : "OVER") }'; }
 
@@ -181,6 +192,7 @@ measure() {
   best=()
   best_rss=()
   declare -A ratios=()
+  local round=0
   for _ in $(seq "$runs"); do
     time_once wc -l "$log"
     keep_best wc
@@ -193,28 +205,31 @@ measure() {
     time_once dd if="$log" of="$work/copy.adi" bs=1M
     keep_best dd
     remove_outputs
-    time_once env LC_ALL=C "$cli" "${settings_args[@]}" "$log"
-    keep_best cli
-    local cli_round=$elapsed cli_round_cpu=$cpu
-    remove_outputs
     time_filter_run "$log"
     keep_best filter
     local filter_round=$elapsed
     remove_outputs
     # The desktop against the logsieve-cli run of the same round, so that a slow spell of the
-    # machine meets both: each ratio is taken within its round, and the median of them counts.
-    local statistics
+    # machine meets both: logsieve-cli runs between the desktop's two runs, whose order turns
+    # from round to round; each ratio is taken within its round, and the median of them counts.
+    round=$((round + 1))
+    local first=open second=closed
+    if [ $((round % 2)) = 0 ]; then first=closed second=open; fi
+    time_gui_run "$log" "$first"
+    keep_gui_run "$first"
+    time_once env LC_ALL=C "$cli" "${settings_args[@]}" "$log"
+    keep_best cli
+    local cli_round=$elapsed cli_round_cpu=$cpu
+    remove_outputs
+    time_gui_run "$log" "$second"
+    keep_gui_run "$second"
+    local statistics report
     for statistics in open closed; do
-      time_gui_run "$log" "$statistics"
-      keep_best "gui_$statistics"
-      if [ "${best[gui_$statistics]}" = "$elapsed" ]; then
-        cp "$work/gui-$statistics" "$work/gui-$statistics.best"
-      fi
-      ratios[${statistics}_whole]+=" $(ratio "$(whole_of "$work/gui-$statistics")" "$cli_round")"
-      ratios[${statistics}_run]+=" $(ratio "$elapsed" "$cli_round")"
-      ratios[${statistics}_whole_cpu]+=" $(ratio "$(whole_of "$work/gui-$statistics" -cpu)" "$cli_round_cpu")"
-      ratios[${statistics}_filter]+=" $(ratio "$elapsed" "$filter_round")"
-      remove_outputs
+      report=$work/gui-$statistics
+      ratios[${statistics}_whole]+=" $(ratio "$(whole_of "$report")" "$cli_round")"
+      ratios[${statistics}_whole_cpu]+=" $(ratio "$(whole_of "$report" -cpu)" "$cli_round_cpu")"
+      ratios[${statistics}_run]+=" $(ratio "$(value_of "$report" run)" "$cli_round")"
+      ratios[${statistics}_filter]+=" $(ratio "$(value_of "$report" run)" "$filter_round")"
     done
     if [ "$label" = "record per line, CR LF" ]; then
       time_once "$analyse" "$log"
@@ -246,7 +261,8 @@ measure() {
       printf '    statistics window %s: analysis as the settings load + run from "Go!": ratio %s (target <= 1.1: %s; in CPU time of all threads %s); the run from "Go!" alone: %s of logsieve-cli, %s of the same run without windows\n' \
         "$statistics" "$r" "$(verdict "$r" 1.1)" "$(median ${ratios[${statistics}_whole_cpu]})" \
         "$(median ${ratios[${statistics}_run]})" "$(median ${ratios[${statistics}_filter]})"
-      printf '      ratios by round (analysis + run): %s\n' "${ratios[${statistics}_whole]# }"
+      printf '      ratios by round (analysis + run): %s; in CPU time: %s\n' \
+        "${ratios[${statistics}_whole]# }" "${ratios[${statistics}_whole_cpu]# }"
     }
     local events repaint stop_ms
     events=$(value_of "$report" longest-without-events-ms)
