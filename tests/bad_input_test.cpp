@@ -158,6 +158,37 @@ std::string writeSettings(Scene& scene, const std::string& text) {
   return path;
 }
 
+// A regular file standing at `path` itself, not reached through a link.
+bool isPlainFile(const std::string& path) {
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+std::size_t recordsIn(const std::string& text) {
+  std::size_t records = 0;
+  for (auto at = text.find("<EOR>"); at != std::string::npos; at = text.find("<EOR>", at + 1))
+    ++records;
+  return records;
+}
+
+// What stands at an output name beforehand is replaced, never written through: both outputs are
+// files of their own holding their records, and `victim` (when given) is as it was.
+std::function<void(const Scene&, const RunResult&)> outputsReplaced(std::string victim = "") {
+  return [victim](const Scene& s, const RunResult&) {
+    EXPECT_TRUE(isPlainFile(s.filtered()));
+    EXPECT_TRUE(isPlainFile(s.unfiltered()));
+    EXPECT_EQ(recordsIn(testing::readFile(s.filtered())), 1u);
+    EXPECT_EQ(recordsIn(testing::readFile(s.unfiltered())), 1u);
+    if (!victim.empty()) EXPECT_EQ(testing::readFile(s.dir.file(victim)), "PRECIOUS\n");
+  };
+}
+
+// The log and a profile that sends one record to each output.
+void logWithBothOutputs(Scene& s) {
+  s.dir.write("log.adi", kHeader + kRecords);
+  writeSettings(s, "[Band]\r\nUse band filter=1\r\n20M=1\r\n");
+}
+
 const BadInputCase kCases[] = {
     {"EmptySource",
      Mode::InProcess,
@@ -252,7 +283,7 @@ const BadInputCase kCases[] = {
      },
      1,
      {"Cannot create {dir}/log_unfiltered.adi: Is a directory"},
-     true},
+     false},
     {"DiskFillsUpWhileWriting",
      Mode::FileSizeLimit,
      [](Scene& s) {
@@ -369,6 +400,72 @@ const BadInputCase kCases[] = {
      2,
      {"ADIFBands.txt file not found!"},
      false},
+    {"SymbolicLinkAtAnOutputName",
+     Mode::InProcess,
+     [](Scene& s) {
+       logWithBothOutputs(s);
+       s.dir.write("victim.txt", "PRECIOUS\n");
+       std::filesystem::create_symlink(s.dir.file("victim.txt"), s.filtered());
+     },
+     0,
+     {},
+     true,
+     outputsReplaced("victim.txt")},
+    {"HardLinkAtAnOutputName",
+     Mode::InProcess,
+     [](Scene& s) {
+       logWithBothOutputs(s);
+       s.dir.write("victim.txt", "PRECIOUS\n");
+       std::filesystem::create_hard_link(s.dir.file("victim.txt"), s.unfiltered());
+     },
+     0,
+     {},
+     true,
+     outputsReplaced("victim.txt")},
+    {"DanglingLinkAtAnOutputName",
+     Mode::InProcess,
+     [](Scene& s) {
+       logWithBothOutputs(s);
+       std::filesystem::create_symlink(s.dir.file("elsewhere.adi"), s.filtered());
+     },
+     0,
+     {},
+     true,
+     [](const Scene& s, const RunResult& r) {
+       outputsReplaced()(s, r);
+       EXPECT_FALSE(testing::pathExists(s.dir.file("elsewhere.adi")));
+     }},
+    {"LinkToTheNullDeviceAtAnOutputName",
+     Mode::InProcess,
+     [](Scene& s) {
+       logWithBothOutputs(s);
+       std::filesystem::create_symlink("/dev/null", s.filtered());
+     },
+     0,
+     {},
+     true,
+     outputsReplaced()},
+    {"FilteredOutputLinkedToTheUnfiltered",
+     Mode::InProcess,
+     [](Scene& s) {
+       logWithBothOutputs(s);
+       s.dir.write("log_unfiltered.adi", "old\r\n");
+       std::filesystem::create_symlink("log_unfiltered.adi", s.filtered());
+     },
+     0,
+     {},
+     true,
+     outputsReplaced()},
+    {"FifoAtAnOutputName",
+     Mode::InProcess,
+     [](Scene& s) {
+       logWithBothOutputs(s);
+       ASSERT_EQ(::mkfifo(s.filtered().c_str(), 0600), 0);
+     },
+     0,
+     {},
+     true,
+     outputsReplaced()},
 };
 
 void PrintTo(const BadInputCase& c, std::ostream* out) {
@@ -419,6 +516,55 @@ TEST_P(BadInputTest, EndsClearlyAndLeavesTheSourceAsItWas) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, BadInputTest, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Two runs with different profiles on one log at once: each writes its outputs on its own and
+// puts them in place together, so the outputs are wholly those of one run (the one that ended
+// last), never a mix.
+TEST(ConcurrentRuns, TwoProfilesOnOneLogNeverMix) {
+  Scene scene;
+  constexpr int kPairs = 100000;
+  std::string log = kHeader;
+  for (int i = 0; i < kPairs; ++i) log += kRecords;
+  scene.dir.write("log.adi", log);
+  const std::string profiles[] = {
+      scene.dir.write("20m.ini", "[Band]\r\nUse band filter=1\r\n20M=1\r\n"),
+      scene.dir.write("40m.ini", "[Band]\r\nUse band filter=1\r\n40M=1\r\n")};
+  const auto count = [](const std::string& text, const std::string& band) {
+    std::size_t n = 0;
+    for (auto at = text.find(band); at != std::string::npos; at = text.find(band, at + 1)) ++n;
+    return n;
+  };
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    std::vector<pid_t> children;
+    for (const std::string& profile : profiles) {
+      const pid_t child = ::fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        const int devnull = ::open("/dev/null", O_WRONLY);
+        ::dup2(devnull, 1);
+        ::execl(LOGSIEVE_CLI_PATH, "logsieve-cli", "--lists", scene.lists.c_str(), "--settings",
+                profile.c_str(), scene.source.c_str(), nullptr);
+        ::_exit(127);
+      }
+      children.push_back(child);
+    }
+    for (const pid_t child : children) {
+      int status = 0;
+      ASSERT_EQ(::waitpid(child, &status, 0), child);
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    const std::string filtered = testing::readFile(scene.filtered());
+    const std::string unfiltered = testing::readFile(scene.unfiltered());
+    const bool twenty = count(filtered, "<BAND:3>20M") > 0;
+    const std::string kept = twenty ? "<BAND:3>20M" : "<BAND:3>40M";
+    const std::string other = twenty ? "<BAND:3>40M" : "<BAND:3>20M";
+    EXPECT_EQ(count(filtered, kept), std::size_t{kPairs});
+    EXPECT_EQ(count(filtered, other), 0u);
+    EXPECT_EQ(count(unfiltered, other), std::size_t{kPairs});
+    EXPECT_EQ(count(unfiltered, kept), 0u);
+  }
+  EXPECT_EQ(testing::readFile(scene.source), log);
+}
 
 // The record stream bounds what it gathers: a record or header that never ends stops the reading
 // with the file and the lines named, instead of taking the memory of the whole file.

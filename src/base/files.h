@@ -12,6 +12,9 @@ namespace logsieve::base {
 // `name` in `folder`, with one '/' between them ("" as the folder leaves the name alone).
 std::string joinPath(const std::string& folder, const std::string& name);
 
+// The folder of `path` ("." for a bare name): "logs/a.adi" -> "logs", "/a.adi" -> "/".
+std::string folderOf(const std::string& path);
+
 // Whether something other than a folder exists at `path`.
 bool isFile(const std::string& path);
 

@@ -4,7 +4,6 @@
 #include <sys/statvfs.h>
 
 #include <algorithm>
-#include <filesystem>
 
 #include "adif/field_readers.h"
 #include "adif/record_rule.h"
@@ -15,11 +14,6 @@
 
 namespace logsieve::filter {
 namespace {
-
-std::string directoryOf(const std::string& path) {
-  const std::string directory = std::filesystem::path(path).parent_path().string();
-  return directory.empty() ? "." : directory;
-}
 
 // Whether the disk holding `directory` has room for `size` more bytes while the temporary files
 // still take theirs: a nearly full disk must not fail a run that reading alone would finish.
@@ -109,16 +103,22 @@ RunOutcome FilterRun::startRun(bool sourceBoxShowsFile) {
 
   const RunOutcome read = readSource();
   if (read != RunOutcome::Finished) return read;
-  if (!m_stream.close()) return failWith(m_stream.error());
+  if (!m_stream.finishWriting()) return failWith(m_stream.error());
   if (m_statistics != nullptr) m_statistics->finishStatistics(foundCount());
   m_frontEnd.setProgressVisible(false);
   if ((m_settings.saveAsText || m_settings.saveAsCsv) && foundCount() > 0) {
     const ExportOutcome exported =
-        writeTableExports(m_paths.filtered, m_settings, m_frontEnd, keepGoing);
+        writeTableExports(m_paths.filtered, m_stream.readPath(adif::Output::Filtered), m_settings,
+                          m_frontEnd, keepGoing, m_text, m_csv);
     if (exported != ExportOutcome::Written) {
-      m_frontEnd.setRunning(false);
-      return exported == ExportOutcome::Stopped ? RunOutcome::Stopped : RunOutcome::Failed;
+      return endEarly(exported == ExportOutcome::Stopped ? RunOutcome::Stopped
+                                                         : RunOutcome::Failed);
     }
+  }
+  if (auto failure = putOutputsInPlace()) {
+    m_frontEnd.setRunning(false);
+    m_frontEnd.showMessage(MessageKind::Error, *failure);
+    return RunOutcome::Failed;
   }
   m_frontEnd.setRunning(false);
   if (m_settings.displayResults && foundCount() > 0) {
@@ -192,7 +192,7 @@ void FilterRun::startSecondHalf() {
   m_secondHalf =
       SecondHalfRun::start(m_settings, m_statistics != nullptr ? &m_statistics->options() : nullptr,
                            m_lists, m_inventory, m_externalValues, m_split,
-                           directoryOf(m_paths.filtered), m_splitOptions.scanWidth);
+                           base::folderOf(m_paths.filtered), m_splitOptions.scanWidth);
 }
 
 // The first half has been read up to the split point: waits for the second, and takes its
@@ -207,7 +207,7 @@ FilterRun::Join FilterRun::joinSecondHalf(std::int64_t position) {
   if (!finished) return Join::Stopped;
   const std::unique_ptr<SecondHalfRun> second = std::move(m_secondHalf);
   if (!second->succeeded() || !secondHalfStillFits(*second) ||
-      !roomFor(directoryOf(m_paths.filtered), second->outputSize())) {
+      !roomFor(base::folderOf(m_paths.filtered), second->outputSize())) {
     return Join::ReadOn;
   }
   if (!mergeSecondHalf(*second)) return m_error.empty() ? Join::Stopped : Join::Failed;
@@ -326,15 +326,27 @@ bool FilterRun::showProblems(const std::vector<DataProblem>& problems) {
   return true;
 }
 
-// A stop, a data error or a failure: files closed, buttons back to idle; no statistics
-// finishing, no exports and no final message.
+// Every output the run wrote, put in place together; the first failure's message.
+std::optional<std::string> FilterRun::putOutputsInPlace() {
+  const base::OutputFolderLock lock(base::folderOf(m_paths.filtered));
+  const bool streamClosed = m_stream.close();
+  const bool textClosed = m_text.close();
+  const bool csvClosed = m_csv.close();
+  if (!streamClosed) return m_stream.error();
+  if (!textClosed) return m_text.error();
+  if (!csvClosed) return m_csv.error();
+  return std::nullopt;
+}
+
+// A stop, a data error or a failure: the outputs put in place as far as they were written,
+// buttons back to idle; no statistics finishing, no further exports and no final message.
 RunOutcome FilterRun::endEarly(RunOutcome outcome) {
   m_secondHalf.reset();
-  const bool closed = m_stream.close();
+  const std::optional<std::string> failure = putOutputsInPlace();
   m_frontEnd.setProgressVisible(false);
   m_frontEnd.setRunning(false);
-  if (!closed && outcome != RunOutcome::Failed) {
-    m_frontEnd.showMessage(MessageKind::Error, m_stream.error());
+  if (failure && outcome != RunOutcome::Failed) {
+    m_frontEnd.showMessage(MessageKind::Error, *failure);
     return RunOutcome::Failed;
   }
   return outcome;
