@@ -400,6 +400,17 @@ const BadInputCase kCases[] = {
      2,
      {"ADIFBands.txt file not found!"},
      false},
+    {"CharacterTwentySixInsideTheLog",
+     Mode::InProcess,
+     [](Scene& s) { s.dir.write("log.adi", kHeader + kRecords + "\x1a" + kRecords + "\x1a"); },
+     0,
+     {},
+     true,
+     [](const Scene& s, const RunResult& r) {
+       EXPECT_NE(r.out.find("Found Records: 4\n"), std::string::npos) << r.out;
+       EXPECT_EQ(recordsIn(testing::readFile(s.filtered())), 4u);
+       EXPECT_EQ(r.err, "");
+     }},
     {"SymbolicLinkAtAnOutputName",
      Mode::InProcess,
      [](Scene& s) {

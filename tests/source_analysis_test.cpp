@@ -348,12 +348,14 @@ TEST(SourceAnalysis, LinesTakenManyAtOnceFindWhatLinesOneByOneFind) {
   }
 }
 
-TEST(SourceAnalysis, EndOfTextCharacterNearTheStartOfALargeFileEndsIt) {
+// A DOS end mark inside a log hides nothing after it: the second part is read as usual.
+TEST(SourceAnalysis, CharacterTwentySixInALargeFileIsAnOrdinaryByte) {
   SplitAnalysis a;
   ASSERT_EQ(a.run(largeLog("<CALL:6>DL2XYZ <EOR>\x1a")), AnalysisOutcome::Finished);
-  EXPECT_EQ(a.inventory.fieldNames, (Names{"CALL", "FIRST_ONLY"}));
-  EXPECT_EQ(a.listsHolding("DL1ABC"), std::vector<int>{6});
-  EXPECT_EQ(a.listsHolding("DL2XYZ"), std::vector<int>{7});
+  EXPECT_EQ(a.inventory.fieldNames,
+            (Names{"BAND", "CALL", "FIRST_ONLY", "MODE", "QSO_DATE", "SECOND_ONLY"}));
+  EXPECT_EQ(a.listsHolding("DL1ABC"), std::vector<int>{11});
+  EXPECT_EQ(a.listsHolding("DL2XYZ"), std::vector<int>{8});
 }
 
 TEST(SourceAnalysis, StoppingALargeFileStopsBothParts) {

@@ -79,7 +79,8 @@ Log logWithNotesAcrossTheSplit() {
   return log;
 }
 
-Log logEndedEarly() {
+// A DOS end mark in the first half is an ordinary byte: both halves are read.
+Log logWithCharacter26() {
   Log log;
   log.fillTo(kLogSize / 10);
   log.append("\x1a");
@@ -219,7 +220,7 @@ const SplitCase kCases[] = {
      },
      true},
     {"a record across the split point", logWithNotesAcrossTheSplit, [](SplitRun&) {}, false},
-    {"an end-of-text character in the first half", logEndedEarly, [](SplitRun&) {}, false},
+    {"a character 26 in the first half", logWithCharacter26, [](SplitRun&) {}, true},
 };
 
 class SplitRunTest : public ::testing::TestWithParam<SplitCase> {};

@@ -142,11 +142,6 @@ AnalysisOutcome analyseSourceFile(
       return fail(reader.error());
     }
     if (!second || readingSecondPart) break;
-    // A character 26 in the first part ends the text there: the second part is not read.
-    if (reader.endedByEndOfText()) {
-      second->cancel();
-      break;
-    }
     const bool finished = second->wait([&] {
       frontEnd.setProgressPosition(position + secondLines());
       return keepGoing();

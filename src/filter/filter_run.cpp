@@ -161,7 +161,7 @@ RunOutcome FilterRun::readSource() {
       }
     }
   }
-  m_secondHalf.reset();  // a character 26 ended the source before the split point
+  m_secondHalf.reset();  // the source shrank before the split point
   return RunOutcome::Finished;
 }
 
