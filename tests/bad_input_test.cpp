@@ -265,6 +265,24 @@ const BadInputCase kCases[] = {
      Mode::InProcess,
      [](Scene& s) { std::filesystem::create_directory(s.source); },
      1,
+     {"Cannot read {source}: not a regular file"},
+     false},
+    {"SourceIsAFifo",
+     Mode::InProcess,
+     [](Scene& s) { ASSERT_EQ(::mkfifo(s.source.c_str(), 0600), 0); },
+     1,
+     {"Cannot read {source}: not a regular file"},
+     false},
+    {"SourceIsALinkLoop",
+     Mode::InProcess,
+     [](Scene& s) { ASSERT_EQ(::symlink(s.source.c_str(), s.source.c_str()), 0); },
+     1,
+     {"Cannot read {source}: Too many levels of symbolic links"},
+     false},
+    {"NothingAtTheSourceName",
+     Mode::InProcess,
+     [](Scene& s) { std::filesystem::create_symlink(s.dir.file("gone.adi"), s.source); },
+     1,
      {"Source file not exists!"},
      false},
     {"OutputFolderNotWritable",
@@ -491,7 +509,8 @@ TEST_P(BadInputTest, EndsClearlyAndLeavesTheSourceAsItWas) {
   // A child without privileges must reach the folder, the lists and the source.
   if (c.mode == Mode::Unprivileged) ::chmod(scene.dir.path().c_str(), 0777);
   c.prepare(scene);
-  const bool sourceIsFile = std::filesystem::is_regular_file(scene.source);
+  std::error_code unreachable;
+  const bool sourceIsFile = std::filesystem::is_regular_file(scene.source, unreachable);
   const std::string before = sourceIsFile ? testing::readFile(scene.source) : "";
   if (c.lockDown) c.lockDown(scene);
 

@@ -213,6 +213,20 @@ TEST(FilterRun, AnOutputThatCannotBeCreatedEndsTheRunBeforeReading) {
             "Cannot create " + f.dir.file("log_unfiltered.adi") + ": Is a directory");
   EXPECT_EQ(testing::readFile(f.settings.fileName), before);
   EXPECT_FALSE(f.frontEnd.running);
+  EXPECT_FALSE(testing::pathExists(f.dir.file("log_filtered.adi")));
+}
+
+// The log was analysed, then a FIFO took its place before "Go!": reading it would find no
+// records (or wait for a writer) and report an empty run as a success.
+TEST(FilterRun, ASourceThatIsNoLongerARegularFileIsRefused) {
+  RunFixture f;
+  ASSERT_EQ(::unlink(f.settings.fileName.c_str()), 0);
+  ASSERT_EQ(::mkfifo(f.settings.fileName.c_str(), 0600), 0);
+  EXPECT_EQ(f.run(), RunOutcome::Failed);
+  ASSERT_EQ(f.frontEnd.messages.size(), 1u);
+  EXPECT_EQ(f.frontEnd.messages[0].text,
+            "Cannot read " + f.settings.fileName + ": not a regular file");
+  EXPECT_FALSE(testing::pathExists(f.dir.file("log_filtered.adi")));
 }
 
 }  // namespace

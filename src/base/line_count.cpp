@@ -96,7 +96,7 @@ LineCount countLines(const std::string& path, std::size_t maxLineLength,
   if (maxLineLength < kReadBufferSize) return countByReader(path, maxLineLength, keepGoing);
 
   LineCount count;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = openForReading(path);
   if (fd < 0) {
     count.error = std::strerror(errno);
     return count;

@@ -152,7 +152,7 @@ std::optional<std::string> LineReader::open(const std::string& path) {
 std::optional<std::string> LineReader::open(const std::string& path, std::uint64_t begin,
                                             std::uint64_t end) {
   close();
-  m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  m_fd = openForReading(path);
   if (m_fd < 0) return std::string(std::strerror(errno));
   if (begin > 0 && ::lseek(m_fd, static_cast<off_t>(begin), SEEK_SET) < 0) {
     std::string reason = std::strerror(errno);

@@ -39,17 +39,21 @@ int exitCodeFor(filter::RunOutcome outcome, const StopFlag&) {
 
 }  // namespace
 
-int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, StopFlag& stopRequested) {
+int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+           StopFlag& stopRequested) {
   return runCli(args, out, err, stopRequested, adif::localNow);
 }
 
-int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, StopFlag& stopRequested,
-           const adif::LocalClock& clock) {
+int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+           StopFlag& stopRequested, const adif::LocalClock& clock) {
   Options options;
-  CLI::App app{"Filters an ADIF log into SOURCE_filtered and SOURCE_unfiltered beside it.", "logsieve-cli"};
+  CLI::App app{"Filters an ADIF log into SOURCE_filtered and SOURCE_unfiltered beside it.",
+               "logsieve-cli"};
   app.add_option("--settings", options.settingsFile, "Settings file in the logsieve.ini schema");
-  app.add_option("--lists", options.listsFolder, "Folder holding ADIFBANDS.txt, ADIFMODES.txt and adifDXCC.txt");
-  app.add_option("--on-data-error", options.onDataError, "Answer to data errors that offer OK and Cancel")
+  app.add_option("--lists", options.listsFolder,
+                 "Folder holding ADIFBANDS.txt, ADIFMODES.txt and adifDXCC.txt");
+  app.add_option("--on-data-error", options.onDataError,
+                 "Answer to data errors that offer OK and Cancel")
       ->check(CLI::IsMember({"ok", "cancel"}));
   app.add_flag("--stats", options.stats, "Print the statistics tables after the run");
   app.add_option("--stats-json", options.statsJson, "Write the statistics as JSON to FILE");
@@ -65,8 +69,9 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     return kExitUsage;
   }
 
-  const std::vector<std::string> folders =
-      options.listsFolder.empty() ? lists::defaultListFolders() : std::vector<std::string>{options.listsFolder};
+  const std::vector<std::string> folders = options.listsFolder.empty()
+                                               ? lists::defaultListFolders()
+                                               : std::vector<std::string>{options.listsFolder};
   lists::ListsLoad loaded = lists::loadReferenceLists(folders);
   if (!loaded.errors.empty()) {
     for (const std::string& error : loaded.errors) err << error << '\n';
@@ -78,8 +83,12 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   filter::FilterSettings settings;
   settings.resizeSelections(referenceLists);
   settings.fileName = options.source;
-  if (!base::isFile(settings.fileName)) {
+  if (!base::existsAt(settings.fileName)) {
     err << "Source file not exists!\n";
+    return kExitFailed;
+  }
+  if (auto reason = base::notRegularReason(settings.fileName)) {
+    err << "Cannot read " << settings.fileName << ": " << *reason << '\n';
     return kExitFailed;
   }
 
@@ -96,7 +105,8 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   const auto restoreFields = [&](const adif::SourceInventory& analysed) {
     if (useProfile) restoreProfileFieldSelection(profile, analysed, settings);
   };
-  switch (adif::analyseSourceFile(settings.fileName, inventory, frontEnd, stopRequested, restoreFields)) {
+  switch (adif::analyseSourceFile(settings.fileName, inventory, frontEnd, stopRequested,
+                                  restoreFields)) {
     case adif::AnalysisOutcome::Finished:
       break;
     case adif::AnalysisOutcome::Stopped:

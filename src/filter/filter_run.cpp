@@ -46,9 +46,14 @@ RunOutcome FilterRun::startRun(bool sourceBoxShowsFile) {
   m_secondHalfTaken = false;
   m_error.clear();
 
-  if (auto failed = validateFilterSettings(m_settings, sourceBoxShowsFile, base::isFile)) {
+  if (auto failed = validateFilterSettings(m_settings, sourceBoxShowsFile, base::existsAt)) {
     m_frontEnd.showMessage(MessageKind::Error, *failed);
     return RunOutcome::Refused;
+  }
+  if (auto reason = base::notRegularReason(m_settings.fileName)) {
+    m_frontEnd.showMessage(MessageKind::Error,
+                           "Cannot read " + m_settings.fileName + ": " + *reason);
+    return RunOutcome::Failed;
   }
   const auto keepGoing = [this] {
     m_frontEnd.processEvents();

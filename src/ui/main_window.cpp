@@ -236,7 +236,7 @@ void MainWindow::rechooseFieldBoxes(const std::string& userField, const std::str
 adif::AnalysisOutcome MainWindow::analyseSource() {
   using filter::FilterSettings;
   const std::string path = m_settings.fileName;
-  if (!base::isFile(path)) return adif::AnalysisOutcome::NoFile;
+  if (!base::existsAt(path)) return adif::AnalysisOutcome::NoFile;
   JobScope job(*this, Job::Analysis);
   m_userFields.clear();
   m_uniqueFields.clear();
