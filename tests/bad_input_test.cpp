@@ -357,8 +357,38 @@ const BadInputCase kCases[] = {
        s.extraArgs = {"--settings", s.dir.file("profile.ini")};
      },
      2,
-     {"Cannot read {dir}/profile.ini: Is a directory"},
+     {"Cannot read {dir}/profile.ini: not a regular file"},
      false},
+    {"SettingsFileIsADevice",
+     Mode::InProcess,
+     [](Scene& s) {
+       s.dir.write("log.adi", kHeader + kRecords);
+       s.extraArgs = {"--settings", "/dev/zero"};
+     },
+     2,
+     {"Cannot read /dev/zero: not a regular file"},
+     false},
+    {"SettingsFileLargerThanOneMebibyte",
+     Mode::InProcess,
+     [](Scene& s) {
+       s.dir.write("log.adi", kHeader + kRecords);
+       writeSettings(s, "[Band]\r\nUse band filter=1\r\n" + std::string(1 << 20, ';'));
+     },
+     2,
+     {"Cannot read {dir}/profile.ini: larger than 1 MiB"},
+     false},
+    {"SettingsFileWithAByteOrderMark",
+     Mode::InProcess,
+     [](Scene& s) {
+       s.dir.write("log.adi", kHeader + kRecords);
+       writeSettings(s, "\xEF\xBB\xBF[Band]\r\nUse band filter=1\r\n20M=1\r\n");
+     },
+     0,
+     {},
+     true,
+     [](const Scene&, const RunResult& r) {
+       EXPECT_NE(r.out.find("Found Records: 1\nOther  Records: 1\n"), std::string::npos) << r.out;
+     }},
     {"SettingsFileUnreadable",
      Mode::Unprivileged,
      [](Scene& s) {

@@ -10,6 +10,7 @@
 #include <QSpinBox>
 #include <QtTest>
 #include <filesystem>
+#include <sys/stat.h>
 #include <map>
 
 #include "support/desktop_fixture.h"
@@ -164,6 +165,55 @@ class DesktopSettingsTest : public QObject {
     QCOMPARE(desktop.prompter.boxes[0].kind, ui::BoxKind::Error);
     QCOMPARE(desktop.prompter.boxes[0].text,
              QString::fromStdString("Unable to write to " + desktop.settingsPath()));
+  }
+
+  // A settings file that is not read is not replaced on exit either: what it holds would be lost.
+  void settingsFilesNotReadAreReportedAndKept_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("larger than 1 MiB") << "large" << "larger than 1 MiB";
+    QTest::newRow("a FIFO") << "fifo" << "not a regular file";
+  }
+  void settingsFilesNotReadAreReportedAndKept() {
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    testing::DesktopFixture desktop;
+    const std::string path = desktop.settingsPath();
+    const std::string large = "[General]\nCall=DL1ABC\n" + std::string(1 << 20, ';');
+    if (kind == "large") {
+      desktop.dir.write("logsieve.ini", large);
+    } else {
+      QCOMPARE(::mkfifo(path.c_str(), 0600), 0);
+    }
+    desktop.restart();
+    QCOMPARE(desktop.prompter.boxes.size(), std::size_t{1});
+    QCOMPARE(desktop.prompter.boxes[0].kind, ui::BoxKind::Error);
+    QCOMPARE(desktop.prompter.boxes[0].text,
+             QString::fromStdString("Cannot read " + path + ": " + reason.toStdString()));
+    QVERIFY(desktop.settings().call.empty());
+    desktop.window().close();
+    QCOMPARE(desktop.prompter.boxes.size(), std::size_t{1});
+    if (kind == "large") {
+      QVERIFY(testing::readFile(path) == large);
+    } else {
+      QVERIFY(std::filesystem::is_fifo(path));
+    }
+  }
+
+  // A folder, FIFO or device named as the log (here on the command line) is no log.
+  void sourceThatIsNoRegularFileIsReported() {
+    testing::DesktopFixture desktop;
+    const std::string fifo = desktop.dir.file("log.adi");
+    QCOMPARE(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& source : {fifo, desktop.dir.path(), std::string("/dev/zero")}) {
+      desktop.prompter.boxes.clear();
+      desktop.restart(source);
+      QCOMPARE(desktop.prompter.boxes.size(), std::size_t{1});
+      QCOMPARE(desktop.prompter.boxes[0].kind, ui::BoxKind::Error);
+      QCOMPARE(desktop.prompter.boxes[0].text,
+               QString::fromStdString("Cannot read " + source + ": not a regular file"));
+      QVERIFY(desktop.session().inventory.fieldNames.empty());
+    }
   }
 
   void missingListFilesEachGetTheirBoxInOrder() {
