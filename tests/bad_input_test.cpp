@@ -47,6 +47,7 @@ enum class Mode {
   FileSizeLimit,       // RLIMIT_FSIZE of 64 KiB: the disk fills up while the outputs are written
   LargeFileSizeLimit,  // of 6 MiB: the same once a large output is written in the background
   SplitFileSizeLimit,  // of 24 MiB: the same while the second half of a large log is copied in
+  FullStandardOutput,  // stdout is /dev/full
 };
 
 constexpr rlim_t kFileSizeLimit = 64 << 10;
@@ -95,7 +96,7 @@ std::optional<RunResult> runChild(Mode mode, const std::vector<std::string>& arg
   const pid_t child = ::fork();
   if (child < 0) return std::nullopt;
   if (child == 0) {
-    ::dup2(outFd, 1);
+    ::dup2(mode == Mode::FullStandardOutput ? ::open("/dev/full", O_WRONLY) : outFd, 1);
     ::dup2(errFd, 2);
     if (mode == Mode::Unprivileged && ::geteuid() == 0) {
       constexpr uid_t kNobody = 65534;
@@ -241,11 +242,12 @@ const BadInputCase kCases[] = {
      1,
      {"Cannot read {source}: line 6 is longer than 64 MiB"},
      false},
-    {"TruncatedLastRecordIsLeftOut",
+    {"TruncatedLastRecordIsLeftOutAndReported",
      Mode::InProcess,
      [](Scene& s) { s.dir.write("log.adi", kHeader + kRecords + "<CALL:4>K2XX <BAND:3>20"); },
      0,
-     {},
+     {"Warning: the text from line 6 of {source} to its end has no <EOR>; it is in neither "
+      "output.\n"},
      true,
      [](const Scene& s, const RunResult& r) {
        EXPECT_NE(r.out.find("Found Records: 2\nOther  Records: 0\n"), std::string::npos) << r.out;
@@ -349,6 +351,12 @@ const BadInputCase kCases[] = {
        EXPECT_EQ(filtered.size(), kSplitFileSizeLimit);
        EXPECT_EQ(filtered.rfind("Exported log\r\n<ADIF_VER:5>3.1.4\r\nFiltered  ", 0), 0u);
      }},
+    {"StandardOutputCannotBeWritten",
+     Mode::FullStandardOutput,
+     [](Scene& s) { s.dir.write("log.adi", kHeader + kRecords); },
+     1,
+     {"Cannot write to standard output: No space left on device\n"},
+     true},
     {"SettingsFileIsAFolder",
      Mode::InProcess,
      [](Scene& s) {

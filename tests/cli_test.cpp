@@ -7,9 +7,9 @@
 
 #include <sstream>
 
-#include "support/test_files.h"
-#include "support/shipped_lists.h"
 #include "support/cli_run.h"
+#include "support/shipped_lists.h"
+#include "support/test_files.h"
 
 namespace logsieve::cli {
 namespace {
@@ -28,14 +28,17 @@ TEST(Cli, FiltersASourceAndPrintsTheFinalMessage) {
   const std::string source = dir.write("log.adi", kLog);
   const auto result = runWith({"--lists", testing::dataFolder(), source});
   EXPECT_EQ(result.exitCode, kExitOk) << result.err;
-  EXPECT_EQ(result.out, "End of Filtering!\n\nFound Records: 2\nOther  Records: 0\nTotal   Records: 2\n\n"
-                        "Filtered records are saved in file:\n" + dir.file("log_filtered.adi") +
-                            "\n\nOther records are saved in file:\n" + dir.file("log_unfiltered.adi") + "\n");
+  EXPECT_EQ(result.out,
+            "End of Filtering!\n\nFound Records: 2\nOther  Records: 0\nTotal   Records: 2\n\n"
+            "Filtered records are saved in file:\n" +
+                dir.file("log_filtered.adi") + "\n\nOther records are saved in file:\n" +
+                dir.file("log_unfiltered.adi") + "\n");
   EXPECT_EQ(result.err, "");
   const std::string filtered = testing::readFile(dir.file("log_filtered.adi"));
-  EXPECT_NE(filtered.find("<EOH>\r\n <CALL:4>DL1A <BAND:3>20M <MODE:2>CW <EOR>\r\n"
-                          " <CALL:4>K1XX <BAND:3>40M <MODE:3>SSB <NOTES:10>two\r\nlines <EOR>\r\n\r\n"),
-            std::string::npos);
+  EXPECT_NE(
+      filtered.find("<EOH>\r\n <CALL:4>DL1A <BAND:3>20M <MODE:2>CW <EOR>\r\n"
+                    " <CALL:4>K1XX <BAND:3>40M <MODE:3>SSB <NOTES:10>two\r\nlines <EOR>\r\n\r\n"),
+      std::string::npos);
   EXPECT_EQ(testing::readFile(source), kLog);
 }
 
@@ -73,6 +76,12 @@ TEST(Cli, MissingSourceAndBadUsage) {
 
   EXPECT_EQ(runWith({}).exitCode, kExitUsage);
   EXPECT_EQ(runWith({"--on-data-error", "maybe", "x.adi"}).exitCode, kExitUsage);
+  // An empty name is no name: ignoring it would run without the profile the user meant.
+  for (const char* option : {"--settings", "--lists", "--stats-json"}) {
+    const auto empty = runWith({option, "", "x.adi"});
+    EXPECT_EQ(empty.exitCode, kExitUsage) << option;
+    EXPECT_NE(empty.err.find(option), std::string::npos) << empty.err;
+  }
   EXPECT_EQ(runWith({"--help"}).exitCode, kExitOk);
 }
 

@@ -79,6 +79,16 @@ Log logWithNotesAcrossTheSplit() {
   return log;
 }
 
+// Text with a field tag but no end tag after the last record, after NOTES over several lines so
+// that the lines counted and the records read differ.
+Log logWithUnfinishedTail() {
+  Log log;
+  log.add("N1", "20M", "<NOTES:14>first\r\nsecond ");
+  log.fillTo(kLogSize);
+  log.append("end of log\r\n\r\n<CALL:4>K9ZZ <BAND:3>20M\r\n");
+  return log;
+}
+
 // A DOS end mark in the first half is an ordinary byte: both halves are read.
 Log logWithCharacter26() {
   Log log;
@@ -221,6 +231,7 @@ const SplitCase kCases[] = {
      true},
     {"a record across the split point", logWithNotesAcrossTheSplit, [](SplitRun&) {}, false},
     {"a character 26 in the first half", logWithCharacter26, [](SplitRun&) {}, true},
+    {"an unfinished last record", logWithUnfinishedTail, [](SplitRun&) {}, true},
 };
 
 class SplitRunTest : public ::testing::TestWithParam<SplitCase> {};

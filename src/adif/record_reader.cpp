@@ -34,6 +34,7 @@ void RecordReader::reset(const std::string& sourcePath) {
   m_current.clear();
   m_begin = 0;
   m_recordLine = 0;
+  m_fieldTagLine = 0;
   m_searchFrom = 0;
   m_complete = false;
   m_hasRest = false;
@@ -49,9 +50,10 @@ RecordReader::Step RecordReader::readLine() {
 RecordReader::Step RecordReader::readLines(std::int64_t maxLines, std::int64_t& lines) {
   lines = 1;
   Step step = readLine();
-  // Lines inside a record without "<EOR>" or "<NOTES:" (in any case) are only appended.
+  // Lines inside a record without "<EOR>" or "<NOTES:" (in any case) are only appended, once
+  // the record's first field tag has been seen.
   while (step == Step::Line && lines < maxLines && !m_inHeader && !m_headerEnded && !m_complete &&
-         m_begin == 0 && !m_current.empty()) {
+         m_begin == 0 && !m_current.empty() && m_fieldTagLine != 0) {
     const std::size_t taken = m_reader.appendPlainLines(
         m_current, static_cast<std::size_t>(maxLines - lines), m_maxRecordLength);
     if (taken > 0) {
@@ -94,6 +96,8 @@ RecordReader::Step RecordReader::takeLine(std::string_view raw) {
   m_current += ' ';
   m_current += line;
 
+  if (m_fieldTagLine == 0 && !m_inHeader && firstFieldTag(line) != npos)
+    m_fieldTagLine = m_reader.lineNumber();
   const LineTags tags = findLineTags(line);
   std::string_view lastLine = line;
   bool continued = false;
@@ -172,6 +176,7 @@ bool RecordReader::handleHeaderLine(std::string_view line) {
   }
   m_inHeader = false;
   m_headerEnded = true;  // the stream writes the header out
+  m_fieldTagLine = 0;
   m_current.clear();
   m_begin = 0;
   m_searchFrom = 0;
@@ -214,6 +219,7 @@ void RecordReader::finishRecord() {
     m_begin = 0;
     m_searchFrom = 0;
     m_complete = false;
+    m_fieldTagLine = 0;
     return;
   }
   // The next record is " " and the rest of the line trimmed (the line itself is trimmed, so only
@@ -225,6 +231,7 @@ void RecordReader::finishRecord() {
   m_begin = next - 1;
   m_current[m_begin] = ' ';
   m_recordLine = m_reader.lineNumber();
+  m_fieldTagLine = m_recordLine;  // the rest holds a field tag, or it would not be a record
   m_searchFrom = m_begin;
   checkComplete(false, findRecordEnd(m_current, m_begin));
 }

@@ -77,6 +77,10 @@ class RecordStream {
     return m_reader.endsAt(offset) && m_reader.betweenRecords();
   }
   bool passed(std::uint64_t offset) const { return m_reader.passed(offset); }
+  // The lines read so far, continuation lines included.
+  std::int64_t lineNumber() const { return m_reader.lineNumber(); }
+  // See RecordReader::unfinishedRecordLine.
+  std::int64_t unfinishedRecordLine() const { return m_reader.unfinishedRecordLine(); }
   // The complete record; valid until finishRecord.
   const Record& record() { return m_reader.record(); }
   // Empties the current record, or starts the next one from what followed the end tag on its

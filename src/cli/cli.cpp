@@ -1,8 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/cli.h"
 
-#include <CLI/CLI.hpp>
+#include <sys/stat.h>
 
+#include <CLI/CLI.hpp>
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+#include "adif/output_paths.h"
 #include "adif/source_analysis.h"
 #include "base/files.h"
 #include "cli/console_front_end.h"
@@ -22,6 +28,34 @@ struct Options {
   std::string statsJson;
   std::string source;
 };
+
+// Whether `a` and `b` name the same file once links are resolved (a hard link included).
+bool sameFile(const std::string& a, const std::string& b) {
+  std::error_code error;
+  const auto canonicalA = std::filesystem::weakly_canonical(a, error);
+  if (!error && canonicalA == std::filesystem::weakly_canonical(b, error) && !error) return true;
+  struct stat first {};
+  struct stat second {};
+  return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
+         first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+// What the JSON file would replace: the source, an output of the run or the settings file.
+std::optional<std::string> jsonWouldReplace(const Options& options,
+                                            const filter::FilterSettings& settings) {
+  if (sameFile(options.statsJson, options.source)) return "the source log";
+  if (const auto paths = adif::outputPaths(options.source)) {
+    std::vector<std::string> outputs = {paths->filtered, paths->unfiltered};
+    if (settings.saveAsText) outputs.push_back(adif::exportPath(paths->filtered, "txt"));
+    if (settings.saveAsCsv) outputs.push_back(adif::exportPath(paths->filtered, "csv"));
+    for (const std::string& output : outputs) {
+      if (sameFile(options.statsJson, output)) return "an output of the run";
+    }
+  }
+  if (!options.settingsFile.empty() && sameFile(options.statsJson, options.settingsFile))
+    return "the settings file";
+  return std::nullopt;
+}
 
 int exitCodeFor(filter::RunOutcome outcome, const StopFlag&) {
   switch (outcome) {
@@ -67,6 +101,14 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   } catch (const CLI::ParseError& error) {
     err << error.what() << '\n' << "Run with --help for usage.\n";
     return kExitUsage;
+  }
+  // An empty name would be ignored in silence: the run would go without the file meant.
+  for (const char* name : {"--settings", "--lists", "--stats-json"}) {
+    if (app.count(name) > 0 && app.get_option(name)->as<std::string>().empty()) {
+      err << name << ": the file name is empty\n"
+          << "Run with --help for usage.\n";
+      return kExitUsage;
+    }
   }
 
   const std::vector<std::string> folders = options.listsFolder.empty()
@@ -122,12 +164,23 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   stats::StatisticsOptions statisticsOptions = stats::startStatisticsOptions(referenceLists);
   if (useProfile) applyProfile(profile, referenceLists, inventory, settings, statisticsOptions);
 
+  if (!options.statsJson.empty()) {
+    if (auto replaced = jsonWouldReplace(options, settings)) {
+      err << "Cannot write " << options.statsJson << ": it is " << *replaced << '\n';
+      return kExitUsage;
+    }
+  }
+
   stats::StatisticsTables statistics(statisticsOptions, referenceLists, '.');
   filter::FilterRun run(settings, referenceLists, inventory, &statistics, frontEnd, stopRequested);
   run.setClock(clock);
   const filter::RunOutcome outcome = run.startRun(true);
   if (outcome != filter::RunOutcome::Finished) return exitCodeFor(outcome, stopRequested);
   if (options.stats) printStatistics(statistics, out);
+  if (auto reason = frontEnd.flushOut()) {
+    err << "Cannot write to standard output: " << *reason << '\n';
+    return kExitFailed;
+  }
   if (!options.statsJson.empty()) {
     if (auto error = writeStatisticsJson(statistics, run.foundCount(), options.statsJson)) {
       err << *error << '\n';

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <optional>
 #include <ostream>
+#include <string>
 
 #include "base/front_end.h"
 
@@ -17,11 +19,17 @@ class ConsoleFrontEnd : public FrontEnd {
 
   Answer showMessage(MessageKind kind, const std::string& text) override;
   bool showsProgress() const override { return false; }
+  // Writes out what is buffered for stdout; the system's reason when writing it failed at any
+  // time (a full disk, a closed pipe).
+  std::optional<std::string> flushOut();
 
  private:
+  void noteOutFailure();
+
   std::ostream& m_out;
   std::ostream& m_err;
   bool m_cancelOnDataError;
+  int m_outError = 0;  // the errno of the first failed write to stdout
 };
 
 }  // namespace logsieve::cli

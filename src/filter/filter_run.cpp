@@ -44,6 +44,7 @@ RunOutcome FilterRun::startRun(bool sourceBoxShowsFile) {
   m_uniqueValues.clear();
   m_router.reset();
   m_secondHalfTaken = false;
+  m_unfinishedRecordLine = 0;
   m_error.clear();
 
   if (auto failed = validateFilterSettings(m_settings, sourceBoxShowsFile, base::existsAt)) {
@@ -131,6 +132,13 @@ RunOutcome FilterRun::startRun(bool sourceBoxShowsFile) {
                                                        : m_paths.filtered);
   }
   m_frontEnd.showMessage(MessageKind::Information, finalMessage());
+  if (m_unfinishedRecordLine != 0) {
+    m_frontEnd.showMessage(MessageKind::Warning, "Warning: the text from line " +
+                                                     std::to_string(m_unfinishedRecordLine) +
+                                                     " of " + m_settings.fileName +
+                                                     " to its end has no <EOR>; it is in "
+                                                     "neither output.");
+  }
   m_frontEnd.focusStatistics();
   return RunOutcome::Finished;
 }
@@ -143,7 +151,10 @@ RunOutcome FilterRun::readSource() {
     if (stopConfirmed()) return endEarly(RunOutcome::Stopped);
     std::int64_t lines = 0;
     const auto step = m_stream.readLines(adif::kLinesPerRead, lines);
-    if (step == adif::RecordStream::Step::End) break;
+    if (step == adif::RecordStream::Step::End) {
+      m_unfinishedRecordLine = m_stream.unfinishedRecordLine();
+      break;
+    }
     if (step == adif::RecordStream::Step::Failed) return failWith(m_stream.error());
     position += lines;
     showProgress(position);
@@ -218,6 +229,8 @@ FilterRun::Join FilterRun::joinSecondHalf(std::int64_t position) {
   if (!mergeSecondHalf(*second)) return m_error.empty() ? Join::Stopped : Join::Failed;
   m_frontEnd.setProgressPosition(std::min(position + second->linesRead(), m_progressMaximum));
   m_frontEnd.showFoundCount(foundCount());
+  if (const std::int64_t line = second->unfinishedRecordLine())
+    m_unfinishedRecordLine = m_stream.lineNumber() + line;
   m_secondHalfTaken = true;
   return Join::Merged;
 }

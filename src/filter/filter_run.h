@@ -102,7 +102,8 @@ class FilterRun {
   std::uint64_t m_split = 0;
   std::uint64_t m_statisticsLayout = 0;
   bool m_secondHalfTaken = false;
-  std::string m_error;  // a failure met while joining the second half
+  std::int64_t m_unfinishedRecordLine = 0;  // of text after the last end-of-record tag
+  std::string m_error;                      // a failure met while joining the second half
 };
 
 }  // namespace logsieve::filter

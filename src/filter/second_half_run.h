@@ -103,6 +103,8 @@ class SecondHalfRun {
   SecondHalfRun& operator=(const SecondHalfRun&) = delete;
 
   std::int64_t linesRead() const { return m_job->linesRead(); }
+  // After the part has ended: see RecordReader::unfinishedRecordLine, counted within the part.
+  std::int64_t unfinishedRecordLine() const { return m_reader.unfinishedRecordLine(); }
   // Waits for the part to end, calling `tick` meanwhile (see base::SecondHalf::wait); whether
   // it has ended.
   bool wait(const std::function<bool()>& tick) { return m_job->wait(tick); }
