@@ -32,7 +32,8 @@ namespace logsieve::filter {
 // The part tests and routes its records as the run does (see RecordRouter). It gives up (and
 // the run reads it itself) at anything that needs the user or a message: a data problem, a read
 // or write failure. A record that would be the first passing one with its unique value is kept
-// aside undecided, since the part before may hold the value too.
+// aside undecided, since the part before may hold the value too; past a million such records it
+// gives up as well, so that the memory they take stays small.
 class SecondHalfRun {
  public:
   // A record kept aside: where it stands in both outputs, and its length in the kept text.
