@@ -15,6 +15,8 @@
 #                   twice that while the outputs exist)
 #
 # The generated logs hold one distinct call per 16 QSOs (62,500 for a million, 250,000 for four).
+# Then a log of six times as many QSOs with a call of its own in each (6,000,000 for a million),
+# run with the QSO-count and unique-CALL filters on, for the peak memory.
 #   --no-settings   run without a settings profile (every criterion off)
 #   --keep          keep the temporary folder
 #
@@ -220,6 +222,18 @@ rm -f "$work/log.adi"
 "$genlog" --field-per-line "$qsos" "$work/fields.adi"
 measure "field per line, LF" "$work/fields.adi" 3
 rm -f "$work/fields.adi"
+
+# Distinct calls: every call once, the QSO-count and unique-CALL filters on.
+distinct=$((qsos * 6))
+"$genlog" --each-call-once "$distinct" "$work/calls.adi"
+printf '[General]\nUse unique value filter=1\nUnique field=CALL\nUse QSO numbers filter=1\nQSO numbers=1\n' \
+  >"$work/calls.ini"
+remove_outputs
+/usr/bin/time -f %M -o "$work/rss" env LC_ALL=C "$cli" --settings "$work/calls.ini" "$work/calls.adi" >/dev/null
+rss=$(tail -1 "$work/rss")
+printf '%s distinct calls (%s bytes), QSO-count and unique-CALL filters: peak memory %d MB (target <= 300: %s)\n' \
+  "$distinct" "$(stat -c %s "$work/calls.adi")" $((rss / 1024)) "$(verdict $((rss / 1024)) 300)"
+rm -f "$work/calls.adi" "$work"/calls_*
 
 if [ "$big" = 1 ]; then
   big_qsos=$((qsos * 4))
