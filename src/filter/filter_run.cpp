@@ -348,8 +348,9 @@ bool FilterRun::showProblems(const std::vector<DataProblem>& problems) {
 std::optional<std::string> FilterRun::putOutputsInPlace() {
   const base::OutputFolderLock lock(base::folderOf(m_paths.filtered));
   const bool streamClosed = m_stream.close();
-  const bool textClosed = m_text.close();
-  const bool csvClosed = m_csv.close();
+  // An export that was never started (or failed to start, with its message shown) has nothing.
+  const bool textClosed = !m_text.isOpen() || m_text.close();
+  const bool csvClosed = !m_csv.isOpen() || m_csv.close();
   if (!streamClosed) return m_stream.error();
   if (!textClosed) return m_text.error();
   if (!csvClosed) return m_csv.error();
