@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "adif/record_reader.h"
 
+#include <limits>
+
 #include "adif/record_rule.h"
 #include "base/numbers.h"
 #include "base/text.h"
@@ -50,10 +52,9 @@ RecordReader::Step RecordReader::readLine() {
 RecordReader::Step RecordReader::readLines(std::int64_t maxLines, std::int64_t& lines) {
   lines = 1;
   Step step = readLine();
-  // Lines inside a record without "<EOR>" or "<NOTES:" (in any case) are only appended, once
-  // the record's first field tag has been seen.
+  // Lines inside a record without "<EOR>" or "<NOTES:" (in any case) are only appended.
   while (step == Step::Line && lines < maxLines && !m_inHeader && !m_headerEnded && !m_complete &&
-         m_begin == 0 && !m_current.empty() && m_fieldTagLine != 0) {
+         m_begin == 0 && !m_current.empty()) {
     const std::size_t taken = m_reader.appendPlainLines(
         m_current, static_cast<std::size_t>(maxLines - lines), m_maxRecordLength);
     if (taken > 0) {
@@ -91,7 +92,10 @@ RecordReader::Step RecordReader::takeLine(std::string_view raw) {
     m_current.erase(0, m_begin);
     m_begin = 0;
   }
-  if (m_current.empty()) m_recordLine = m_reader.lineNumber();
+  if (m_current.empty()) {
+    m_recordLine = m_reader.lineNumber();
+    m_recordOffset = m_reader.lineStart();
+  }
   m_searchFrom = m_current.size();
   m_current += ' ';
   m_current += line;
@@ -234,6 +238,21 @@ void RecordReader::finishRecord() {
   m_fieldTagLine = m_recordLine;  // the rest holds a field tag, or it would not be a record
   m_searchFrom = m_begin;
   checkComplete(false, findRecordEnd(m_current, m_begin));
+}
+
+std::int64_t RecordReader::unfinishedRecordLine() const {
+  if (m_inHeader || m_complete || m_current.size() <= m_begin) return 0;
+  if (firstFieldTag(std::string_view(m_current).substr(m_begin)) == npos) return 0;
+  if (m_fieldTagLine != 0) return m_fieldTagLine;
+  // The tag stands in lines taken many at once: its line is looked for in the source again.
+  base::LineReader again;
+  if (again.open(m_sourcePath, m_recordOffset, std::numeric_limits<std::uint64_t>::max()))
+    return m_recordLine;
+  std::int64_t line = m_recordLine;
+  for (std::string_view text; again.next(text); ++line) {
+    if (firstFieldTag(base::trim(text)) != npos) return line;
+  }
+  return m_recordLine;
 }
 
 bool RecordReader::fail(std::string message) {

@@ -66,9 +66,7 @@ class RecordReader {
 
   // At the end of the source: the line of the first field tag ("<" NAME ":" DIGIT) in text
   // after the last end-of-record tag, a record that never ended; 0 when there is none.
-  std::int64_t unfinishedRecordLine() const {
-    return !m_inHeader && !m_complete && m_current.size() > m_begin ? m_fieldTagLine : 0;
-  }
+  std::int64_t unfinishedRecordLine() const;
 
   // The last failure: "Cannot read PATH: reason".
   const std::string& error() const { return m_error; }
@@ -94,9 +92,12 @@ class RecordReader {
   std::size_t m_headerLength = 0;
   std::string m_current;
   std::size_t m_begin = 0;  // where the current record starts in m_current (after records taken)
-  std::int64_t m_recordLine = 0;    // the line on which the current record began
-  std::int64_t m_fieldTagLine = 0;  // the line of its first field tag, 0 before one was read
-  std::size_t m_searchFrom = 0;     // "<eor>" cannot stand before the text last appended
+  std::int64_t m_recordLine = 0;     // the line on which the current record began
+  std::uint64_t m_recordOffset = 0;  // where that line begins in the source
+  // The line of its first field tag where a line read alone held one, else 0 (lines inside a
+  // record are mostly taken many at once, unlooked at).
+  std::int64_t m_fieldTagLine = 0;
+  std::size_t m_searchFrom = 0;  // "<eor>" cannot stand before the text last appended
   bool m_complete = false;
   std::size_t m_recordEnd = 0;  // the record's length within m_current
   bool m_hasRest = false;       // another record starts after the end tag on its line

@@ -341,6 +341,7 @@ std::size_t LineReader::nextSubFrom(std::size_t from) const {
 // Any line: one that goes on in the next buffer, the last one, a character 26, a read error.
 bool LineReader::nextAcrossBuffers(std::string_view& line) {
   if (atEnd()) return false;
+  m_lineStart = m_bufferStart + m_pos;
   m_carry.clear();
   bool carrying = false;
   while (true) {

@@ -54,6 +54,7 @@ class LineReader {
       if (m_nextSub < m_pos) m_nextSub = nextSubFrom(m_pos);
       const std::size_t end = findLineBreak(m_buffer.get(), m_pos, m_nextSub);
       if (end < m_nextSub && end - m_pos <= m_maxLineLength) {
+        m_lineStart = m_bufferStart + m_pos;
         line = std::string_view(m_buffer.get() + m_pos, end - m_pos);
         m_pos = end + 1;
         if (m_buffer[end] == '\r') {
@@ -84,6 +85,8 @@ class LineReader {
   bool atEnd();
   // The system's reason when a read failed (or the line that was too long), else empty.
   const std::string& error() const { return m_error; }
+  // Where the line last given by next() begins in the file.
+  std::uint64_t lineStart() const { return m_lineStart; }
   // Lines given so far: the number of the line last given by next().
   std::int64_t lineNumber() const { return m_lineNumber; }
   // Reads ahead on a thread of its own from now on when the file holds at least `minimumSize`
@@ -120,6 +123,7 @@ class LineReader {
   std::size_t m_pos = 0;
   std::size_t m_end = 0;
   std::uint64_t m_bufferStart = 0;  // the file offset of m_buffer[0]
+  std::uint64_t m_lineStart = 0;    // the file offset of the line last given
   std::size_t m_nextSub = 0;        // the next character 26, valid while >= m_pos
   // Where the next watched tag stands in the buffer that began at m_tagBufferStart, or m_end.
   std::size_t m_nextTagStart = 0;
