@@ -95,13 +95,13 @@ RecordReader::Step RecordReader::takeLine(std::string_view raw) {
   if (m_current.empty()) {
     m_recordLine = m_reader.lineNumber();
     m_recordOffset = m_reader.lineStart();
+    // Most records have a field tag on their first line: then its line is known at once.
+    if (!m_inHeader && firstFieldTag(line) != npos) m_fieldTagLine = m_recordLine;
   }
   m_searchFrom = m_current.size();
   m_current += ' ';
   m_current += line;
 
-  if (m_fieldTagLine == 0 && !m_inHeader && firstFieldTag(line) != npos)
-    m_fieldTagLine = m_reader.lineNumber();
   const LineTags tags = findLineTags(line);
   std::string_view lastLine = line;
   bool continued = false;
