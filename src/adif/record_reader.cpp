@@ -95,8 +95,6 @@ RecordReader::Step RecordReader::takeLine(std::string_view raw) {
   if (m_current.empty()) {
     m_recordLine = m_reader.lineNumber();
     m_recordOffset = m_reader.lineStart();
-    // Most records have a field tag on their first line: then its line is known at once.
-    if (!m_inHeader && firstFieldTag(line) != npos) m_fieldTagLine = m_recordLine;
   }
   m_searchFrom = m_current.size();
   m_current += ' ';
@@ -244,7 +242,8 @@ std::int64_t RecordReader::unfinishedRecordLine() const {
   if (m_inHeader || m_complete || m_current.size() <= m_begin) return 0;
   if (firstFieldTag(std::string_view(m_current).substr(m_begin)) == npos) return 0;
   if (m_fieldTagLine != 0) return m_fieldTagLine;
-  // The tag stands in lines taken many at once: its line is looked for in the source again.
+  // Its line is looked for in the source again, from where the record began: noting it on the
+  // way would cost every record of the log.
   base::LineReader again;
   if (again.open(m_sourcePath, m_recordOffset, std::numeric_limits<std::uint64_t>::max()))
     return m_recordLine;

@@ -94,8 +94,8 @@ class RecordReader {
   std::size_t m_begin = 0;  // where the current record starts in m_current (after records taken)
   std::int64_t m_recordLine = 0;     // the line on which the current record began
   std::uint64_t m_recordOffset = 0;  // where that line begins in the source
-  // The line of its first field tag where that is its first line, else 0 (the lines after it are
-  // mostly taken many at once, unlooked at).
+  // The line of its first field tag when it began after another record's end tag on its line,
+  // else 0.
   std::int64_t m_fieldTagLine = 0;
   std::size_t m_searchFrom = 0;  // "<eor>" cannot stand before the text last appended
   bool m_complete = false;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "lists/folded_table.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "base/text.h"
@@ -110,7 +111,11 @@ std::uint64_t FoldedTable::store(std::string_view key) {
     *at++ = static_cast<std::uint8_t>((length & 0x7f) | (length >= 0x80 ? 0x80 : 0));
     if (length < 0x80) break;
   }
-  for (const char c : key) *at++ = static_cast<std::uint8_t>(base::upperAscii(c));
+  for (std::size_t i = 0; i < key.size(); i += 8) {
+    const std::size_t n = std::min<std::size_t>(8, key.size() - i);
+    const std::uint64_t word = upperChunk(key, i, n);
+    std::memcpy(at + i, &word, n);
+  }
   m_blockEnds[place >> kBlockBits] = (place & (kBlockSize - 1)) + size;
   m_used = size > kBlockSize ? m_blocks.size() << kBlockBits : place + size;
   return place;
