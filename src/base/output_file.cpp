@@ -23,7 +23,7 @@ constexpr std::size_t kFirstBufferSize = 64 << 10;
 constexpr std::size_t kBufferSize = 1 << 20;
 
 // A name beside `path` that no user would choose and no other run picks:
-// "dir/.name.logsieve-x7Kq2p".
+// "dir/.name.logsieve-x7Kq2pWm".
 std::string passingName(const std::string& path) {
   static constexpr char kLetters[] =
       "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
