@@ -15,10 +15,26 @@
 #include "cli/profile.h"
 #include "filter/filter_run.h"
 #include "lists/list_files.h"
+#include "logsieve/version.h"
 #include "stats/statistics_tables.h"
 
 namespace logsieve::cli {
 namespace {
+
+constexpr const char* kExamples =
+    R"(Without --settings every criterion is off. Outputs are written beside SOURCE (with .txt and .csv
+tables when the settings ask for them); SOURCE itself is never changed.
+
+Examples:
+  logsieve-cli --settings ~/.config/logsieve/logsieve.ini mylog.adi
+      Filter mylog.adi with the criteria the desktop program saved last.
+  logsieve-cli --settings 6m-dxcc.ini --stats mylog.adi
+      Filter with a saved profile and print the statistics tables.
+  logsieve-cli --settings lotw.ini --stats-json stats.json --on-data-error cancel mylog.adi
+      Write the statistics as JSON; end the run at the first data error.
+
+Exit status: 0 done, 1 the run failed, 2 bad usage; 130, 143 or 129 when Ctrl+C, SIGTERM or
+SIGHUP stopped the run.)";
 
 struct Options {
   std::string settingsFile;
@@ -74,29 +90,39 @@ int exitCodeFor(filter::RunOutcome outcome, const StopFlag&) {
 }  // namespace
 
 int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-           StopFlag& stopRequested) {
-  return runCli(args, out, err, stopRequested, adif::localNow);
+           StopFlag& stopRequested, ProgressLine progress) {
+  return runCli(args, out, err, stopRequested, adif::localNow, progress);
 }
 
 int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-           StopFlag& stopRequested, const adif::LocalClock& clock) {
+           StopFlag& stopRequested, const adif::LocalClock& clock, ProgressLine progress) {
   Options options;
   CLI::App app{"Filters an ADIF log into SOURCE_filtered and SOURCE_unfiltered beside it.",
                "logsieve-cli"};
-  app.add_option("--settings", options.settingsFile, "Settings file in the logsieve.ini schema");
+  app.set_version_flag("--version", std::string("logsieve-cli ") + kVersionText);
+  app.footer(kExamples);
+  app.add_option("--settings", options.settingsFile,
+                 "A saved profile in the logsieve.ini schema (only read)")
+      ->type_name("FILE");
   app.add_option("--lists", options.listsFolder,
-                 "Folder holding ADIFBANDS.txt, ADIFMODES.txt and adifDXCC.txt");
+                 "Folder holding ADIFBANDS.txt, ADIFMODES.txt and adifDXCC.txt")
+      ->type_name("DIR");
   app.add_option("--on-data-error", options.onDataError,
-                 "Answer to data errors that offer OK and Cancel")
-      ->check(CLI::IsMember({"ok", "cancel"}));
+                 "Answer to data errors that offer OK and Cancel (default ok)")
+      ->check(CLI::IsMember({"ok", "cancel"}))
+      ->option_text("ok|cancel");
   app.add_flag("--stats", options.stats, "Print the statistics tables after the run");
-  app.add_option("--stats-json", options.statsJson, "Write the statistics as JSON to FILE");
-  app.add_option("SOURCE", options.source, "The ADIF log to filter")->required();
+  app.add_option("--stats-json", options.statsJson, "Write the statistics as JSON to FILE")
+      ->type_name("FILE");
+  app.add_option("SOURCE", options.source, "The ADIF log to filter")->required()->type_name("");
   try {
     std::vector<std::string> reversed(args.rbegin(), args.rend());
     app.parse(reversed);
   } catch (const CLI::CallForHelp&) {
     out << app.help();
+    return kExitOk;
+  } catch (const CLI::CallForVersion& version) {
+    out << version.what() << '\n';
     return kExitOk;
   } catch (const CLI::ParseError& error) {
     err << error.what() << '\n' << "Run with --help for usage.\n";
@@ -121,7 +147,7 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   }
   const lists::ReferenceLists& referenceLists = loaded.lists;
 
-  ConsoleFrontEnd frontEnd(out, err, options.onDataError == "cancel");
+  ConsoleFrontEnd frontEnd(out, err, options.onDataError == "cancel", progress);
   filter::FilterSettings settings;
   settings.resizeSelections(referenceLists);
   settings.fileName = options.source;

@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/console_front_end.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 
 namespace logsieve::cli {
 
 Answer ConsoleFrontEnd::showMessage(MessageKind kind, const std::string& text) {
+  eraseProgress();
   switch (kind) {
     case MessageKind::Information:
       errno = 0;
@@ -24,6 +27,40 @@ Answer ConsoleFrontEnd::showMessage(MessageKind kind, const std::string& text) {
   }
   m_err << text << '\n';
   return Answer::Ok;
+}
+
+// A phase shorter than the interval shows no line at all.
+void ConsoleFrontEnd::setProgressVisible(bool visible) {
+  visible = visible && m_progress.enabled;
+  if (visible && !m_visible) m_lastDrawn = std::chrono::steady_clock::now();
+  if (!visible) eraseProgress();
+  m_visible = visible;
+}
+
+// Called between batches of lines, so the clock is read far less often than once per line.
+void ConsoleFrontEnd::processEvents() {
+  if (!m_visible) return;
+  const auto now = std::chrono::steady_clock::now();
+  if (now - m_lastDrawn < m_progress.interval) return;
+  m_lastDrawn = now;
+  drawProgress();
+}
+
+void ConsoleFrontEnd::drawProgress() {
+  const std::int64_t percent =
+      m_maximum > 0 ? std::clamp<std::int64_t>(m_position * 100 / m_maximum, 0, 100) : 0;
+  const std::string line =
+      std::string(m_analysing ? "Reading" : "Filtering") + ": " + std::to_string(percent) + "%";
+  // Blanks over what is left of a longer line before.
+  const std::size_t width = std::max(line.size(), m_drawnWidth);
+  m_err << '\r' << line << std::string(width - line.size(), ' ') << std::flush;
+  m_drawnWidth = width;
+}
+
+void ConsoleFrontEnd::eraseProgress() {
+  if (m_drawnWidth == 0) return;
+  m_err << '\r' << std::string(m_drawnWidth, ' ') << '\r' << std::flush;
+  m_drawnWidth = 0;
 }
 
 std::optional<std::string> ConsoleFrontEnd::flushOut() {

@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <unistd.h>
+
 #include <csignal>
 #include <iostream>
 
@@ -22,7 +24,8 @@ int main(int argc, char** argv) {
   std::signal(SIGXFSZ, SIG_IGN);  // a file size limit shows as a write error, not a kill
   std::ios::sync_with_stdio(false);
   std::vector<std::string> args(argv + 1, argv + argc);
-  const int code = logsieve::cli::runCli(args, std::cout, std::cerr, stopRequested);
+  const logsieve::cli::ProgressLine progress{.enabled = ::isatty(STDERR_FILENO) == 1};
+  const int code = logsieve::cli::runCli(args, std::cout, std::cerr, stopRequested, progress);
   // The shell's convention: 128 and the signal that stopped the run.
   if (code == logsieve::cli::kExitInterrupted && stopSignal != 0) return 128 + stopSignal;
   return code;
