@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/main_window.h"
 
+#include <filesystem>
+
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -336,6 +338,12 @@ void MainWindow::loadSettings() {
   }
   if (!m_startSource.empty())
     rechooseFieldBoxes(m_settings.userField, m_settings.uniqueField, m_settings.fileField);
+}
+
+void MainWindow::setStartSource(const std::string& path) {
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+  m_startSource = error ? path : absolute.lexically_normal().string();
 }
 
 bool MainWindow::saveSettings() {

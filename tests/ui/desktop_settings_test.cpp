@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The settings file as the desktop program reads it at its first show and writes it on close.
+#include <sys/stat.h>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
@@ -10,7 +11,6 @@
 #include <QSpinBox>
 #include <QtTest>
 #include <filesystem>
-#include <sys/stat.h>
 #include <map>
 
 #include "support/desktop_fixture.h"
@@ -171,8 +171,10 @@ class DesktopSettingsTest : public QObject {
   void settingsFilesNotReadAreReportedAndKept_data() {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("larger than 1 MiB") << "large" << "larger than 1 MiB";
-    QTest::newRow("a FIFO") << "fifo" << "not a regular file";
+    QTest::newRow("larger than 1 MiB") << "large"
+                                       << "larger than 1 MiB";
+    QTest::newRow("a FIFO") << "fifo"
+                            << "not a regular file";
   }
   void settingsFilesNotReadAreReportedAndKept() {
     QFETCH(QString, kind);
@@ -249,6 +251,18 @@ class DesktopSettingsTest : public QObject {
     QVERIFY(settings.userField.empty() && !settings.useUserFilter);
     QCOMPARE(settings.uniqueField, "MODE");
     QVERIFY(settings.useUniqueValueFilter);
+  }
+
+  // Started as `logsieve mylog.adi` in a terminal, later from the menu in another folder.
+  void relativeLogFromTheCommandLineIsSavedWithItsFolder() {
+    testing::DesktopFixture desktop;
+    desktop.dir.write("given.adi", kLog);
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(desktop.dir.path());
+    desktop.restart("./given.adi");
+    std::filesystem::current_path(previous);
+    QCOMPARE(desktop.settings().fileName, desktop.dir.file("given.adi"));
+    QVERIFY(!desktop.session().inventory.fieldNames.empty());
   }
 
   void droppedLogActsAsBrowse() {
