@@ -22,16 +22,6 @@ struct FieldTag {
 
 // The first ':', '<' or '>' in [from, end), or end: where a field name stops.
 inline const char* findNameEnd(const char* from, const char* end) {
-#if defined(__SSE2__)
-  for (; end - from >= 16; from += 16) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
-    const __m128i hits = _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(':')),
-                                      _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('<')),
-                                                   _mm_cmpeq_epi8(bytes, _mm_set1_epi8('>'))));
-    if (const auto mask = static_cast<unsigned>(_mm_movemask_epi8(hits)); mask != 0)
-      return from + __builtin_ctz(mask);
-  }
-#endif
   for (; from < end; ++from) {
     if (*from == ':' || *from == '<' || *from == '>') return from;
   }
@@ -117,7 +107,6 @@ Step stepFrom(const char*& colon, const char* end) {
   return Step::Next;
 }
 
-#if defined(__SSE2__)
 // As stepFrom for the tag whose name ends at the ':' at `colon` when its length has one or two
 // digits and a data type of one letter or none, as most have: where its value starts and its
 // length. Reads no further than colon + 5.
@@ -133,7 +122,6 @@ inline bool readShortTag(const char* colon, std::size_t& length, const char*& va
   value = d + 1;
   return *d == '>';
 }
-#endif
 
 // One pass that clears nearly every record: false when no window of a field tag holds a '<' or
 // runs past the end. It goes from ':' to ':' rather than from tag to tag, so a ":5>" inside a
@@ -141,7 +129,6 @@ inline bool readShortTag(const char* colon, std::size_t& length, const char*& va
 bool mayNeedFitting(std::string_view record) {
   const char* const end = record.data() + record.size();
   const char* colon = base::findNear(record.data(), end, ':');
-#if defined(__SSE2__)
   // Most windows, and the name after them, lie in the sixteen bytes from the value on.
   const char* const lastShort = end - std::min<std::size_t>(record.size(), 22);
   while (colon < lastShort) {
@@ -152,14 +139,12 @@ bool mayNeedFitting(std::string_view record) {
       if (step != Step::Next) return step == Step::NeedsFitting;
       continue;
     }
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(value));
+    const base::Hits16 hits = base::hits16(value, '<', ':');
     const unsigned window = (1u << length) - 1;
-    if ((_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('<'))) & window) != 0) return true;
-    const auto colons = static_cast<unsigned>(
-        _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(':'))) & ~window);
+    if ((hits.first & window) != 0) return true;
+    const unsigned colons = hits.second & ~window;
     colon = colons != 0 ? value + __builtin_ctz(colons) : base::findNear(value + 16, end, ':');
   }
-#endif
   for (;;) {
     const Step step = stepFrom(colon, end);
     if (step != Step::Next) return step == Step::NeedsFitting;

@@ -195,6 +195,27 @@ class TagStartScanner {
   std::size_t m_position = 0;
 };
 
+// Where two bytes stand among the sixteen from `data`, all of which must be readable: bit k of
+// each mask for data[k]. A short stretch and what follows it, looked at in one step.
+struct Hits16 {
+  unsigned first;
+  unsigned second;
+};
+inline Hits16 hits16(const char* data, char first, char second) {
+#if defined(LOGSIEVE_SIMD_SCAN)
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data));
+  return {static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(first)))),
+          static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(second))))};
+#else
+  Hits16 hits{0, 0};
+  for (unsigned k = 0; k < 16; ++k) {
+    hits.first |= unsigned{data[k] == first} << k;
+    hits.second |= unsigned{data[k] == second} << k;
+  }
+  return hits;
+#endif
+}
+
 // The first `c` from `from` on, or `end`. For a byte expected close by, as the ':' after a field
 // name: one comparison of sixteen bytes finds most, a memchr the rest.
 inline const char* findNear(const char* from, const char* end, char c) {
