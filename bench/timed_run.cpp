@@ -2,7 +2,6 @@
 // logsieve-timed-run SETTINGS SOURCE: the steps of a desktop run, each timed on its own: the
 // analysis when the file is chosen, then the filter run as "Go!" starts it, with the line count
 // for the progress bar. Prints both wall times in seconds.
-#include <sys/resource.h>
 #include <time.h>
 
 #include <chrono>
@@ -13,6 +12,7 @@
 #include "cli/profile.h"
 #include "filter/filter_run.h"
 #include "lists/list_files.h"
+#include "process_cpu.h"
 #include "stats/statistics_tables.h"
 
 namespace {
@@ -30,20 +30,6 @@ double threadCpuSeconds() {
   timespec now{};
   ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
-}
-
-// User and system time of all the process's threads, the ones that have ended included.
-struct ProcessCpu {
-  double user = 0;
-  double system = 0;
-};
-ProcessCpu processCpu() {
-  rusage usage{};
-  ::getrusage(RUSAGE_SELF, &usage);
-  const auto seconds = [](const timeval& t) {
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
-  };
-  return {seconds(usage.ru_utime), seconds(usage.ru_stime)};
 }
 
 double secondsSince(std::chrono::steady_clock::time_point start) {
@@ -75,12 +61,14 @@ int main(int argc, char** argv) {
   settings.fileName = argv[2];
 
   const auto analysisStart = std::chrono::steady_clock::now();
+  const bench::ProcessCpu analysisCpuStart = bench::processCpu();
   adif::SourceInventory inventory;
   const auto outcome = adif::analyseSourceFile(
       settings.fileName, inventory, frontEnd, stop, [&](const adif::SourceInventory& analysed) {
         cli::restoreProfileFieldSelection(profile, analysed, settings);
       });
   const double analysisSeconds = secondsSince(analysisStart);
+  const double analysisCpu = bench::processCpu().total() - analysisCpuStart.total();
   if (outcome != adif::AnalysisOutcome::Finished) return 1;
 
   stats::StatisticsOptions options = stats::startStatisticsOptions(loaded.lists);
@@ -89,14 +77,16 @@ int main(int argc, char** argv) {
   filter::FilterRun run(settings, loaded.lists, inventory, &statistics, frontEnd, stop);
   const auto runStart = std::chrono::steady_clock::now();
   const double runCpuStart = threadCpuSeconds();
-  const ProcessCpu processStart = processCpu();
+  const bench::ProcessCpu processStart = bench::processCpu();
   if (run.startRun(true) != filter::RunOutcome::Finished) return 1;
   const double runSeconds = secondsSince(runStart);
   const double runCpuSeconds = threadCpuSeconds() - runCpuStart;
-  const ProcessCpu processEnd = processCpu();
-  std::printf("analysis %.3f\nrun %.3f\nrun-thread-cpu %.3f\nrun-user %.3f\nrun-system %.3f\n"
-              "found %lld\n",
-              analysisSeconds, runSeconds, runCpuSeconds, processEnd.user - processStart.user,
-              processEnd.system - processStart.system, static_cast<long long>(run.foundCount()));
+  const bench::ProcessCpu processEnd = bench::processCpu();
+  std::printf(
+      "analysis %.3f\nanalysis-cpu %.3f\nrun %.3f\nrun-cpu %.3f\nrun-thread-cpu %.3f\n"
+      "run-user %.3f\nrun-system %.3f\nfound %lld\n",
+      analysisSeconds, analysisCpu, runSeconds, processEnd.total() - processStart.total(),
+      runCpuSeconds, processEnd.user - processStart.user, processEnd.system - processStart.system,
+      static_cast<long long>(run.foundCount()));
   return 0;
 }

@@ -2,9 +2,11 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Times the filter run (as "Go!" starts it, its line count included), the analysis alone and
 # logsieve-cli as a whole on generated million-QSO logs against `wc -l` and `cp` of the same
-# file, in the same run, and reports the ratios and the peak memory. Then a run started with
-# "Go!" in the desktop program's main window (offscreen) against logsieve-cli, with the longest
-# time the window went without repainting and how quickly "Stop" ended a second run.
+# file, in the same run, and reports the ratios and the peak memory. Then the desktop program
+# (offscreen): its analysis as the settings load and a run started with "Go!" in the main window
+# with the statistics window open, against logsieve-cli and against the same steps without
+# windows, with the longest time the window went without repainting and how quickly "Stop" ended
+# a second run.
 #
 #   scripts/bench.sh [--qsos N] [--runs N] [--big] [--no-settings] [--keep]
 #
@@ -87,36 +89,41 @@ if [ "$use_settings" = 1 ]; then
   run_profile=$profile
 fi
 
-# Times one run of a command: sets $elapsed (seconds) and $rss (peak memory, kB).
+# Times one run of a command: sets $elapsed (seconds), $rss (peak memory, kB) and $cpu (user and
+# system seconds).
 elapsed=0
 rss=0
+cpu=0
 time_once() {
   local start end
   start=$(date +%s%N)
-  /usr/bin/time -f %M -o "$work/rss" "$@" >/dev/null 2>"$work/stderr" || {
+  /usr/bin/time -f '%M %U %S' -o "$work/rss" "$@" >/dev/null 2>"$work/stderr" || {
     echo "failed: $*" >&2
     cat "$work/stderr" >&2
     exit 1
   }
   end=$(date +%s%N)
   elapsed=$(awk -v ns="$((end - start))" 'BEGIN { printf "%.3f", ns / 1e9 }')
-  rss=$(tail -1 "$work/rss")
+  rss=$(tail -1 "$work/rss" | awk '{ print $1 }')
+  cpu=$(tail -1 "$work/rss" | awk '{ printf "%.3f", $2 + $3 }')
 }
 
 # Times one filter run as "Go!" starts it (the line count for the progress bar included, the
 # analysis before it not), timed inside logsieve-timed-run: sets $elapsed.
 time_filter_run() {
   local log=$1
-  elapsed=$(env LC_ALL=C "$timed_run" "$run_profile" "$log" 2>/dev/null | awk '$1 == "run" { print $2 }')
+  env LC_ALL=C "$timed_run" "$run_profile" "$log" >"$work/filter" 2>/dev/null || true
+  elapsed=$(awk '$1 == "run" { print $2 }' "$work/filter")
   if [ -z "$elapsed" ]; then
     echo "failed: $timed_run $run_profile $log" >&2
     exit 1
   fi
 }
 
-# Times a run started with "Go!" in the main window, offscreen (the analysis when the settings
-# load is not timed): sets $elapsed; $work/gui holds the longest time without a repaint during
-# the run and how long "Stop" took to end a second run.
+# Times a run started with "Go!" in the main window, offscreen, with the statistics window open:
+# sets $elapsed; $work/gui also holds the time of the analysis as the settings load, the CPU
+# times, the longest times without window events and without a repaint during the run, and how
+# long "Stop" took to end a second run.
 time_gui_run() {
   local log=$1
   env LC_ALL=C QT_QPA_PLATFORM=offscreen "$gui_timed_run" "$run_profile" "$log" >"$work/gui" \
@@ -170,13 +177,28 @@ measure() {
     remove_outputs
     time_once env LC_ALL=C "$cli" "${settings_args[@]}" "$log"
     keep_best cli
+    elapsed=$cpu
+    keep_best cli_cpu
     remove_outputs
     time_filter_run "$log"
     keep_best filter
+    elapsed=$(awk '$1 == "analysis" { a = $2 } $1 == "run" { r = $2 } END { printf "%.3f", a + r }' \
+      "$work/filter")
+    keep_best filter_whole
+    elapsed=$(awk '$1 == "run-cpu" { print $2 }' "$work/filter")
+    keep_best filter_cpu
     remove_outputs
     time_gui_run "$log"
     keep_best gui
     if [ "${best[gui]}" = "$elapsed" ]; then cp "$work/gui" "$work/gui.best"; fi
+    elapsed=$(awk '$1 == "analysis" { a = $2 } $1 == "run" { r = $2 } END { printf "%.3f", a + r }' \
+      "$work/gui")
+    keep_best gui_whole
+    elapsed=$(awk '$1 == "run-cpu" { print $2 }' "$work/gui")
+    keep_best gui_cpu
+    elapsed=$(awk '$1 == "analysis-cpu" { a = $2 } $1 == "run-cpu" { r = $2 } END { printf "%.3f", a + r }' \
+      "$work/gui")
+    keep_best gui_whole_cpu
     remove_outputs
     if [ "$label" = "record per line, CR LF" ]; then
       time_once "$analyse" "$log"
@@ -195,17 +217,32 @@ measure() {
   printf '  logsieve-cli (analysis, then the run without a line count) %ss: ratio %s, peak memory %d MB (target <= 50: %s)\n' \
     "${best[cli]}" "$(ratio "${best[cli]}" "$base")" $((best_rss[cli] / 1024)) \
     "$(verdict $((best_rss[cli] / 1024)) 50)"
-  r=$(ratio "${best[gui]}" "${best[cli]}")
-  printf '  desktop run from the main window (its line count included) %ss: ratio to logsieve-cli %s (target <= 1.1: %s); to the same run without the window: %s\n' \
-    "${best[gui]}" "$r" "$(verdict "$r" 1.1)" "$(ratio "${best[gui]}" "${best[filter]}")"
-  local repaint stop_ms
+  # Like for like with logsieve-cli: the desktop's analysis (as its settings load) and its run
+  # from "Go!", each counting the lines first for its progress bar, against the analysis and the
+  # run of logsieve-cli, which counts no lines; and against the same two steps without windows.
+  r=$(ratio "${best[gui_whole]}" "${best[cli]}")
+  printf '  desktop, statistics window open: analysis as the settings load + run from "Go!" %ss: ratio to logsieve-cli %s (target <= 1.1: %s; in CPU time of all threads %ss to %ss: %s); to the same steps without windows (%ss): %s\n' \
+    "${best[gui_whole]}" "$r" "$(verdict "$r" 1.1)" "${best[gui_whole_cpu]}" "${best[cli_cpu]}" \
+    "$(ratio "${best[gui_whole_cpu]}" "${best[cli_cpu]}")" "${best[filter_whole]}" \
+    "$(ratio "${best[gui_whole]}" "${best[filter_whole]}")"
+  r=$(ratio "${best[gui]}" "${best[filter]}")
+  printf '  the run from "Go!" alone (its line count included) %ss: ratio to the same run without windows %s (target <= 1.1: %s; in CPU time of all threads %ss to %ss: %s); to logsieve-cli as a whole: %s\n' \
+    "${best[gui]}" "$r" "$(verdict "$r" 1.1)" "${best[gui_cpu]}" "${best[filter_cpu]}" \
+    "$(ratio "${best[gui_cpu]}" "${best[filter_cpu]}")" "$(ratio "${best[gui]}" "${best[cli]}")"
+  local events repaint stop_ms
+  events=$(awk '$1 == "longest-without-events-ms" { print $2 }' "$work/gui.best")
   repaint=$(awk '$1 == "longest-without-repaint-ms" { print $2 }' "$work/gui.best")
   stop_ms=$(awk '$1 == "stop-ms" { print $2 }' "$work/gui.best")
-  printf '  during it the window went at most %s ms without a repaint (target <= 100: %s); "Stop" ended a run in %s ms (target <= 100: %s)\n' \
-    "$repaint" "$(verdict "$repaint" 100)" "$stop_ms" "$(verdict "${stop_ms:-999999}" 100)"
-  # Where the run went without window events: before the first progress (the line count) or
-  # where the progress jumps (taking in the second half of a large file).
-  sed -n 's/^gap \(.*\)/    without a repaint: \1/p' "$work/gui.best"
+  # A repaint needs the window's events to run: the longest time without them is the longest the
+  # window could have gone unrepainted, even where nothing in it changed.
+  printf '  during it the window went at most %s ms without its events, so without a chance to repaint (target <= 100: %s), and %s ms between two repaints of the main window; "Stop" ended a run in %s ms (target <= 100: %s)\n' \
+    "$events" "$(verdict "$events" 100)" "$repaint" "$stop_ms" "$(verdict "${stop_ms:-999999}" 100)"
+  printf '  the statistics window repainted %s times, at most %s ms apart (it repaints what changes)\n' \
+    "$(awk '$1 == "statistics-repaints" { print $2 }' "$work/gui.best")" \
+    "$(awk '$1 == "statistics-longest-without-repaint-ms" { print $2 }' "$work/gui.best")"
+  # Where the window went without events, or without a repaint, for more than 100 ms.
+  sed -n -e 's/^gap \(.*\)/    without events: \1/p' -e 's/^repaint-gap \(.*\)/    without a repaint: \1/p' \
+    "$work/gui.best"
   if [ "$label" = "record per line, CR LF" ]; then
     r=$(ratio "${best[analysis]}" "$base")
     printf '  analysis alone %ss: ratio %s (target <= 1.5: %s), peak memory %d MB\n' \

@@ -4,7 +4,8 @@
 set -euo pipefail
 
 packages=(build-essential cmake ninja-build pkg-config libgtest-dev libbenchmark-dev libcli11-dev
-          nlohmann-json3-dev clang libclang-rt-dev time qt6-base-dev)
+          nlohmann-json3-dev clang libclang-rt-dev time qt6-base-dev
+          desktop-file-utils appstream)
 missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")

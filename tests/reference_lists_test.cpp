@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "lists/list_files.h"
@@ -92,6 +94,30 @@ TEST(ListLoading, FileNamesDifferingInCaseAreAccepted) {
   EXPECT_TRUE(load.errors.empty());
   EXPECT_EQ(load.lists.bands, (Entries{"20M"}));
   EXPECT_EQ(load.lists.countriesByNumber.size(), 4u);
+}
+
+TEST(ListLoading, TheUsersOwnListFolderComesBeforeTheInstalledOne) {
+  TempDir dir;
+  const std::string own = dir.file("data/logsieve/ADIFBANDS.txt");
+  std::filesystem::create_directories(dir.file("data/logsieve"));
+  dir.write("data/logsieve/ADIFBANDS.txt", "20M\n");
+  const char* saved = std::getenv("XDG_DATA_HOME");
+  const std::string previous = saved == nullptr ? "" : saved;
+  ::setenv("XDG_DATA_HOME", dir.file("data").c_str(), 1);
+  const std::vector<std::string> folders = defaultListFolders();
+  const std::string located = locateListFile(folders, "ADIFBANDS.txt");
+  // A relative value is no value.
+  ::setenv("XDG_DATA_HOME", "data", 1);
+  const std::string ignored = userListFolder();
+  if (saved == nullptr)
+    ::unsetenv("XDG_DATA_HOME");
+  else
+    ::setenv("XDG_DATA_HOME", previous.c_str(), 1);
+
+  ASSERT_GE(folders.size(), 3u);
+  EXPECT_EQ(folders.at(1), dir.file("data/logsieve"));
+  EXPECT_EQ(located, own);
+  EXPECT_NE(ignored, "data/logsieve");
 }
 
 TEST(ListLoading, ShippedListsHoldTheNamesTheProgramRelyOn) {

@@ -317,7 +317,8 @@ TEST(SettingsFile, WritesEveryKeyInTheOrderOfTheSections) {
       "Use Comment filter=0\nComment=\nUse QSL-Manager filter=0\nQSL-Manager=\n"
       "Use Operator filter=0\nOperator=\nUse User filter=0\nContent=\nUser field=\n"
       "Use unique value filter=0\nUnique field=\nUse file data filter=0\nFile field=-1\n"
-      "File field name=\nFile with data=\nSave as text=0\nDisplay results=0\nSave as CSV=0\nCSV separator=0\n"
+      "File field name=\nFile with data=\nSave as text=0\nDisplay results=0\nSave as CSV=0\nCSV "
+      "separator=0\n"
       "[Date]\nUse date filter=0\nDate to=01/02/23\n"
       "[Band]\nUse band filter=0\n20M=0\n23CM=0\n40M=0\n"
       "[Mode]\nUse mode filter=0\nCW=0\nPKT=0\nSSB=0\n" +
@@ -684,6 +685,19 @@ TEST(SettingsPath, BesideTheExecutableElseInTheConfigurationFolder) {
     SCOPED_TRACE(c.label);
     EXPECT_EQ(settingsFilePath(c.executableFolder, c.environment), c.expected);
   }
+}
+
+TEST(SettingsPath, NeverAmongTheSystemsPrograms) {
+  const testing::TempDir dir;
+  const PathEnvironment environment{"", "/home/op"};
+  const std::string config = "/home/op/.config/logsieve/logsieve.ini";
+  // As root these folders are writable; the tests may run as root.
+  for (const std::string folder : {"/usr/bin", "/usr/local/bin/", "/usr", "/bin", "/sbin"}) {
+    SCOPED_TRACE(folder);
+    EXPECT_EQ(settingsFilePath(folder, environment), config);
+  }
+  // The folder the build installs the programs in, wherever that is.
+  EXPECT_EQ(settingsFilePath(dir.path(), environment, dir.path() + "/"), config);
 }
 
 }  // namespace

@@ -5,7 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <memory>
+#include <utility>
 
 #include "base/files.h"
 #include "base/text.h"
@@ -43,8 +45,23 @@ std::string executableDirectory() {
   return slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
 }
 
+std::string userListFolder() {
+  // As the XDG base directory rules say: an unset, empty or relative value is ignored.
+  const char* dataHome = std::getenv("XDG_DATA_HOME");
+  if (dataHome != nullptr && dataHome[0] == '/') return base::joinPath(dataHome, "logsieve");
+  const char* home = std::getenv("HOME");
+  if (home == nullptr || home[0] != '/') return {};
+  return base::joinPath(home, ".local/share/logsieve");
+}
+
 std::vector<std::string> defaultListFolders() {
-  return {executableDirectory(), LOGSIEVE_DATA_DIR};
+  // The data folder of an installed tree, wherever it was moved to, then where it was built for.
+  const std::string folder = executableDirectory();
+  std::vector<std::string> folders{folder};
+  if (std::string user = userListFolder(); !user.empty()) folders.push_back(std::move(user));
+  folders.push_back(base::joinPath(folder, "../share/logsieve"));
+  folders.push_back(LOGSIEVE_DATA_DIR);
+  return folders;
 }
 
 std::string locateListFile(const std::vector<std::string>& folders, const std::string& fileName) {

@@ -11,8 +11,13 @@ namespace logsieve::lists {
 // The folder of the running executable (from /proc/self/exe), without a trailing '/'.
 std::string executableDirectory();
 
-// Where the list files are looked for, in order: beside the executable, then the installed
-// data folder.
+// The user's own list folder: $XDG_DATA_HOME/logsieve, else ~/.local/share/logsieve; empty when
+// neither is known.
+std::string userListFolder();
+
+// Where the list files are looked for, each file on its own, in order: beside the executable,
+// the user's own list folder, the data folder of the installed tree the executable lies in, the
+// data folder the build was configured for.
 std::vector<std::string> defaultListFolders();
 
 // The path of `fileName` in the first folder that has it; on a case-sensitive file system a

@@ -19,6 +19,20 @@ std::string environmentValue(const char* name) {
   return value == nullptr ? std::string() : std::string(value);
 }
 
+std::string withoutTrailingSlashes(std::string folder) {
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  return folder;
+}
+
+// A program installed with the system's own (root may write there, but settings do not belong
+// there).
+bool isSystemProgramFolder(const std::string& executableFolder,
+                           const std::string& installedFolder) {
+  const std::string folder = withoutTrailingSlashes(executableFolder);
+  if (!installedFolder.empty() && folder == withoutTrailingSlashes(installedFolder)) return true;
+  return folder == "/usr" || folder.starts_with("/usr/") || folder == "/bin" || folder == "/sbin";
+}
+
 }  // namespace
 
 PathEnvironment PathEnvironment::fromProcess() {
@@ -34,12 +48,15 @@ PathEnvironment PathEnvironment::fromProcess() {
 }
 
 std::string settingsFilePath(const std::string& executableFolder,
-                             const PathEnvironment& environment) {
-  const std::string beside = base::joinPath(executableFolder, kSettingsFileName);
-  struct stat info {};
-  if (::stat(beside.c_str(), &info) == 0) return beside;
-  const std::string folder = executableFolder.empty() ? "." : executableFolder;
-  if (::access(folder.c_str(), W_OK) == 0) return beside;
+                             const PathEnvironment& environment,
+                             const std::string& installedFolder) {
+  if (!isSystemProgramFolder(executableFolder, installedFolder)) {
+    const std::string beside = base::joinPath(executableFolder, kSettingsFileName);
+    struct stat info {};
+    if (::stat(beside.c_str(), &info) == 0) return beside;
+    const std::string folder = executableFolder.empty() ? "." : executableFolder;
+    if (::access(folder.c_str(), W_OK) == 0) return beside;
+  }
   // Relative values are to be ignored, as the XDG base directory rules say.
   const std::string configHome =
       !environment.xdgConfigHome.empty() && environment.xdgConfigHome.front() == '/'

@@ -16,11 +16,14 @@ struct PathEnvironment {
   static PathEnvironment fromProcess();
 };
 
-// logsieve.ini beside the executable when that folder is writable or the file is already there;
-// otherwise in the user's configuration folder: $XDG_CONFIG_HOME/logsieve/logsieve.ini, with
-// ~/.config when XDG_CONFIG_HOME is unset, empty or not absolute.
+// logsieve.ini beside the executable when that folder is writable or the file is already there,
+// unless the executable is installed among the system's programs (under /usr, in /bin or /sbin,
+// or in `installedFolder`); otherwise in the user's configuration folder:
+// $XDG_CONFIG_HOME/logsieve/logsieve.ini, with ~/.config when XDG_CONFIG_HOME is unset, empty or
+// not absolute.
 std::string settingsFilePath(const std::string& executableFolder,
-                             const PathEnvironment& environment);
+                             const PathEnvironment& environment,
+                             const std::string& installedFolder = {});
 
 // Creates the folder that is to hold `path` (and its parents) when it is missing. The system's
 // reason when that fails.

@@ -19,7 +19,8 @@ namespace logsieve::ui {
 DesktopPlaces DesktopPlaces::standard() {
   return {lists::defaultListFolders(),
           settings::settingsFilePath(lists::executableDirectory(),
-                                     settings::PathEnvironment::fromProcess())};
+                                     settings::PathEnvironment::fromProcess(),
+                                     LOGSIEVE_INSTALL_BINDIR)};
 }
 
 char decimalSeparatorOf(const QLocale& locale) {

@@ -8,6 +8,7 @@
 #include <QScrollBar>
 
 #include "ui/list_text.h"
+#include "ui/placement.h"
 
 namespace logsieve::ui {
 namespace {
@@ -112,7 +113,7 @@ std::vector<bool> DigitalModesDialog::selection() const {
 void DigitalModesDialog::showOver(const QWidget* window) {
   if (!isVisible()) {
     adjustSize();
-    move(window->frameGeometry().center() - rect().center());
+    centreOn(*this, window->frameGeometry().center());
     const QList<QListWidgetItem*> selected = m_list->selectedItems();
     if (!selected.isEmpty())
       m_list->scrollToItem(selected.front(), QAbstractItemView::PositionAtTop);

@@ -11,7 +11,6 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
-#include <QScreen>
 #include <QShortcut>
 
 #include "adif/path_display.h"
@@ -23,6 +22,7 @@
 #include "ui/display_text.h"
 #include "ui/field_extractor_dialog.h"
 #include "ui/information_window.h"
+#include "ui/placement.h"
 #include "ui/selection_list_dialog.h"
 #include "ui/statistics_window.h"
 #include "ui/window_front_end.h"
@@ -127,7 +127,7 @@ void MainWindow::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   if (m_loadQueued) return;
   m_loadQueued = true;
-  if (const QScreen* shown = screen()) move(shown->availableGeometry().center() - rect().center());
+  centreOnScreen(*this);
   // Not at the first activation, which may come late or never (focus-stealing prevention).
   QMetaObject::invokeMethod(this, &MainWindow::loadSettings, Qt::QueuedConnection);
 }

@@ -132,6 +132,7 @@ class MainWindow : public QWidget {
   QGroupBox* buildExternalGroup();
   QWidget* buildOutputs();
   QWidget* buildDisplayErrors();
+  void tightenLayouts();
 
   // Controls bound to the settings (main_window_rules.cpp).
   FilterGroup& addGroup(int useNumber, QGroupBox* box, const char* useCaption, Flag use);

@@ -85,6 +85,18 @@ QVBoxLayout* titled(const QString& title, QWidget* field, QWidget* parent) {
   return column;
 }
 
+// Little room between things above each other, more between things side by side.
+void spaceOut(QLayout* layout, int across, int down) {
+  if (auto* grid = qobject_cast<QGridLayout*>(layout)) {
+    grid->setHorizontalSpacing(across);
+    grid->setVerticalSpacing(down);
+  } else if (auto* box = qobject_cast<QBoxLayout*>(layout)) {
+    const bool sideBySide =
+        box->direction() == QBoxLayout::LeftToRight || box->direction() == QBoxLayout::RightToLeft;
+    box->setSpacing(sideBySide ? across : down);
+  }
+}
+
 }  // namespace
 
 void MainWindow::buildControls() {
@@ -183,6 +195,22 @@ void MainWindow::buildControls() {
   rows->addLayout(confirmations);
   rows->addLayout(lower);
   rows->addWidget(m_progress);
+  tightenLayouts();
+}
+
+// The style's vertical room leaves the window taller than a 768-pixel screen, or an 800-point one
+// at double scale.
+void MainWindow::tightenLayouts() {
+  const int line = fontMetrics().height();
+  const int across = line / 2;
+  const int down = line / 4;
+  for (QLayout* layout : findChildren<QLayout*>()) {
+    spaceOut(layout, across, down);
+    if (qobject_cast<QGroupBox*>(layout->parentWidget()) != nullptr &&
+        layout->parentWidget()->layout() == layout)
+      layout->setContentsMargins(across, down, across, down);
+  }
+  layout()->setContentsMargins(across, down, across, down);
 }
 
 QGridLayout* MainWindow::buildTopRows() {

@@ -51,7 +51,13 @@ void StatisticsGridWidget::setRows(int rows) {
     for (int column = 0; column < columnCount(); ++column) {
       auto* item = new QTableWidgetItem;
       item->setFlags(Qt::ItemIsEnabled);
-      if (row == 0 || column == 0) item->setBackground(fixed);
+      if (row == 0 || column == 0) {
+        item->setBackground(fixed);
+      } else {
+        // A finished run's figures are padded to the column's width; those shown while a run
+        // goes on are not, and line up on the right all the same.
+        item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      }
       setItem(row, column, item);
     }
   }

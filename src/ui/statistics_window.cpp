@@ -8,7 +8,6 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <algorithm>
 #include <array>
 #include <optional>
@@ -16,6 +15,7 @@
 #include "settings/atomic_file.h"
 #include "stats/statistics_options.h"
 #include "ui/list_text.h"
+#include "ui/placement.h"
 
 namespace logsieve::ui {
 namespace {
@@ -296,9 +296,7 @@ void StatisticsWindow::askPicturePath() {
 void StatisticsWindow::showEvent(QShowEvent* event) {
   if (!m_placed) {
     m_placed = true;
-    if (const QScreen* display = screen()) {
-      move(display->availableGeometry().center() - frameGeometry().center() + pos());
-    }
+    centreOnScreen(*this);
   }
   QWidget::showEvent(event);
 }

@@ -6,6 +6,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <algorithm>
+#include <ctime>
 #include <limits>
 
 #include "ui/analysis_banner.h"
@@ -32,6 +33,14 @@ BoxKind boxFor(MessageKind kind) {
       break;
   }
   return BoxKind::Confirmation;
+}
+
+// The throttle asks the time at every call, once per record in a fast run: the coarse clock
+// answers in a few nanoseconds, and its steps of a few milliseconds are fine for 20 ms.
+std::int64_t coarseMilliseconds() {
+  timespec now{};
+  ::clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+  return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
 }
 
 }  // namespace
@@ -82,7 +91,7 @@ void WindowFrontEnd::setProgressVisible(bool visible) {
 void WindowFrontEnd::setRunning(bool running) {
   showPending();
   // The window answers at once when a run starts, and the statistics follow when it ends.
-  if (running) m_sinceEvents.invalidate();
+  if (running) m_lastEvents = kEventsDue;
   if (!running && m_onEvents) m_onEvents();
   m_widgets.stop->setEnabled(running);
 }
@@ -103,11 +112,11 @@ void WindowFrontEnd::showPending() {
 }
 
 void WindowFrontEnd::processEvents() {
-  if (m_sinceEvents.isValid() && m_sinceEvents.elapsed() < kEventInterval) return;
+  if (coarseMilliseconds() - m_lastEvents < kEventInterval) return;
   showPending();
   if (m_onEvents) m_onEvents();
   QCoreApplication::processEvents();
-  m_sinceEvents.start();
+  m_lastEvents = coarseMilliseconds();
 }
 
 void WindowFrontEnd::focusStatistics() {
@@ -116,7 +125,7 @@ void WindowFrontEnd::focusStatistics() {
 
 void WindowFrontEnd::setAnalysisBannerVisible(bool visible) {
   if (visible) {
-    m_sinceEvents.invalidate();
+    m_lastEvents = kEventsDue;
     m_widgets.banner->showCentred();
   } else {
     m_widgets.banner->hide();

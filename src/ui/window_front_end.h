@@ -4,9 +4,10 @@
 // count at those moments only, so a fast run is not slowed by painting.
 #pragma once
 
-#include <QElapsedTimer>
 #include <QPointer>
+#include <cstdint>
 #include <functional>
+#include <limits>
 
 #include "base/front_end.h"
 #include "ui/prompter.h"
@@ -59,10 +60,13 @@ class WindowFrontEnd : public FrontEnd {
   void showPending();
 
  private:
+  // The next call lets events run.
+  static constexpr std::int64_t kEventsDue = std::numeric_limits<std::int64_t>::min() / 2;
+
   FrontEndWidgets m_widgets;
   Prompter& m_prompter;
   std::function<void()> m_onEvents;
-  QElapsedTimer m_sinceEvents;
+  std::int64_t m_lastEvents = kEventsDue;  // milliseconds of the coarse clock
   std::int64_t m_position = 0;
   std::int64_t m_found = -1;
   std::int64_t m_shownFound = -1;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// logsieve-screenshots FOLDER: every window of the desktop program as a PNG, after a run on a
-// small log, for looking at the layout (run it under xvfb-run, with QT_SCALE_FACTOR=2 too).
+// logsieve-screenshots FOLDER [LOG]: every window of the desktop program as a PNG, after a run on
+// a small log of its own or on LOG (whose outputs are written beside it), for looking at the
+// layout (run it under xvfb-run, with QT_SCALE_FACTOR=2 too).
 #include <QApplication>
 #include <QDateEdit>
 #include <QMessageBox>
@@ -9,6 +10,7 @@
 #include <cstdio>
 
 #include "support/desktop_fixture.h"
+#include "support/window_pictures.h"
 #include "ui/analysis_banner.h"
 #include "ui/field_extractor_dialog.h"
 #include "ui/information_window.h"
@@ -40,8 +42,8 @@ void save(QWidget* window, const QString& folder, const char* name) {
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: logsieve-screenshots FOLDER\n");
+  if (argc != 2 && argc != 3) {
+    std::fprintf(stderr, "usage: logsieve-screenshots FOLDER [LOG]\n");
     return 2;
   }
   const QString folder = argv[1];
@@ -50,7 +52,7 @@ int main(int argc, char** argv) {
   ui::MainWindow& window = desktop.window();
   save(&window, folder, "main-start");
 
-  desktop.chooseOnBrowse(desktop.dir.write("station.adi", kLog));
+  desktop.chooseOnBrowse(argc == 3 ? std::string(argv[2]) : desktop.dir.write("station.adi", kLog));
   desktop.find<QPushButton>("Button1")->click();
   desktop.find<QDateEdit>("DateTimePicker1")->setDate(QDate(2018, 1, 1));
   for (const char* name : {"CheckBox4", "CheckBox5", "CheckBox9", "CheckBox48", "CheckBox49"})
@@ -59,10 +61,14 @@ int main(int argc, char** argv) {
   desktop.windows().modes->selectAll();
   desktop.windows().extractor->minimumFields();
   // The results window shows at the end of the run; it is pictured when it comes.
-  QTimer::singleShot(300, [&] {
+  QTimer results;
+  QObject::connect(&results, &QTimer::timeout, [&] {
+    if (!desktop.windows().results->isVisible()) return;
+    results.stop();
     save(desktop.windows().results, folder, "search-results");
     desktop.windows().results->close();
   });
+  results.start(50);
   desktop.find<QPushButton>("Button4")->click();
   save(&window, folder, "main-after-run");
 
@@ -75,7 +81,8 @@ int main(int argc, char** argv) {
   save(windows.modes, folder, "mode-selection");
   save(windows.zones, folder, "zones-selection");
   save(windows.extractor, folder, "fields-selection");
-  save(windows.statistics, folder, "statistics");
+  if (!testing::saveStatisticsPictures(*windows.statistics, folder, "statistics"))
+    std::fprintf(stderr, "cannot write the statistics pictures in %s\n", qPrintable(folder));
   save(windows.information, folder, "information");
 
   // The boxes as the program shows them.

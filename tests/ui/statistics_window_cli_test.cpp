@@ -1,24 +1,28 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The statistics window shows, after a run, exactly what logsieve-cli --stats-json reports for
-// the same log and settings file.
+// the same log and settings file: after a run started with "Go!" in the main window, and after a
+// run driven on the window's session alone.
 //
 // More logs can be compared by hand: LOGSIEVE_STATS_LOGS holds paths separated by ':' (each is
 // copied first, since a run writes beside its source), LOGSIEVE_STATS_PROFILE an optional
 // settings file for them. With LOGSIEVE_SCREENSHOTS naming a folder, every page and the
 // digital modes dialog are saved there as PNG after each comparison.
-#include <QDir>
 #include <QFileInfo>
 #include <QJsonDocument>
+#include <QLineEdit>
 #include <QProcess>
-#include <QTabWidget>
+#include <QTimer>
 #include <QtTest>
 #include <filesystem>
 
 #include "adif/source_analysis.h"
 #include "settings/settings_file.h"
 #include "stats/statistics_options.h"
+#include "support/desktop_fixture.h"
 #include "support/statistics_probe.h"
 #include "support/test_support.h"
+#include "support/window_pictures.h"
+#include "ui/results_window.h"
 #include "ui/statistics_window.h"
 
 using namespace logsieve;
@@ -92,22 +96,33 @@ void loadAsTheDesktopDoes(testing::StatisticsDesk& desk, const std::string& log,
   desk.window.showOptions();
 }
 
-void saveScreenshots(ui::StatisticsWindow& window, const QString& folder, const QString& name) {
-  QDir().mkpath(folder);
-  window.show();
-  QVERIFY(QTest::qWaitForWindowExposed(&window));
-  auto* pages = window.findChild<QTabWidget*>("pages");
-  const char* const pageNames[] = {"band", "mode", "month", "year", "qsl"};
-  for (int page = 0; page < pages->count(); ++page) {
-    pages->setCurrentIndex(page);
-    QTest::qWait(50);  // let the page lay itself out
-    QVERIFY(window.grab().save(QStringLiteral("%1/%2-%3.png").arg(folder, name, pageNames[page])));
+// The program as a user has it: the settings file names the log (without one, "Browse" chooses
+// it); "Statistics" opens the window, then "Go!" runs. What the statistics window shows, with the
+// found count of the main window.
+void runFromTheMainWindow(const std::string& source, const std::string& profilePath,
+                          QJsonObject& shown) {
+  const std::string profile = profilePath.empty() ? "" : testing::readFile(profilePath);
+  testing::DesktopFixture desktop(profilePath.empty() ? nullptr : &profile);
+  desktop.start();
+  if (profilePath.empty()) {
+    desktop.chooseOnBrowse(source);
+    desktop.find<QPushButton>("Button1")->click();
   }
-  ui::DigitalModesDialog* dialog = window.digitalModesDialog();
-  dialog->showOver(&window);
-  QVERIFY(QTest::qWaitForWindowExposed(dialog));
-  QTest::qWait(50);
-  QVERIFY(dialog->grab().save(QStringLiteral("%1/%2-digital-modes.png").arg(folder, name)));
+  QVERIFY(!desktop.find<QLineEdit>("Edit1")->text().isEmpty());
+  ui::ResultsWindow* results = desktop.windows().results;
+  QTimer closeResults;
+  QObject::connect(&closeResults, &QTimer::timeout, results, [results] {
+    if (results->isVisible()) results->close();
+  });
+  closeResults.start(5);
+
+  desktop.find<QPushButton>("Button9")->click();
+  ui::StatisticsWindow& window = *desktop.windows().statistics;
+  QVERIFY(window.isVisible());
+  desktop.find<QPushButton>("Button4")->click();
+  QCOMPARE(desktop.prompter.boxes.back().kind, ui::BoxKind::Information);
+  shown = testing::shownStatistics(window);
+  shown["foundCount"] = desktop.find<QLabel>("Label13")->text().toLongLong();
 }
 
 }  // namespace
@@ -152,6 +167,11 @@ class StatisticsWindowCliTest : public QObject {
                       QString::fromStdString(dir.file("stats.json")));
     QVERIFY(!expected.isEmpty());
 
+    QJsonObject fromTheMainWindow;
+    runFromTheMainWindow(source, profilePath, fromTheMainWindow);
+    if (QTest::currentTestFailed()) return;
+    QCOMPARE(fromTheMainWindow, expected);
+
     testing::StatisticsDesk desk;
     loadAsTheDesktopDoes(desk, source, profilePath);
     QCOMPARE(testing::runAndShow(desk.session, desk.window, desk.frontEnd),
@@ -162,7 +182,8 @@ class StatisticsWindowCliTest : public QObject {
     QCOMPARE(shown, expected);
 
     const QString screenshots = qEnvironmentVariable("LOGSIEVE_SCREENSHOTS");
-    if (!screenshots.isEmpty()) saveScreenshots(desk.window, screenshots, QTest::currentDataTag());
+    if (!screenshots.isEmpty())
+      QVERIFY(testing::saveStatisticsPictures(desk.window, screenshots, QTest::currentDataTag()));
   }
 };
 
