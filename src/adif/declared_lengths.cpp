@@ -123,6 +123,10 @@ bool stepsNeedFitting(const char* from, const char* end) {
 inline bool readShortTag(const char* colon, std::size_t& length, const char*& value) {
   length = digitValue(colon[1]);
   if (length > 9) return false;
+  if (colon[2] == '>') {  // one digit, the usual case
+    value = colon + 3;
+    return true;
+  }
   const char* d = colon + 2;
   if (const unsigned second = digitValue(*d); second < 10) {
     length = length * 10 + second;
@@ -150,7 +154,7 @@ inline bool windowHoldsLt(base::Hits16 hits, std::size_t length, const char* val
   const unsigned window = (1u << length) - 1;
   if ((hits.first & window) != 0) return true;
   const unsigned colons = hits.second & ~window;
-  colon = colons != 0 ? value + __builtin_ctz(colons) : nullptr;
+  colon = colons != 0 ? value + static_cast<unsigned>(__builtin_ctz(colons)) : nullptr;
   return false;
 }
 
@@ -166,8 +170,10 @@ bool mayNeedFitting(std::string_view record) {
     std::size_t length;
     const char* value;
     if (!readShortTag(colon, length, value) || length >= 16) {
-      const Step step = stepFrom(colon, end);
+      const char* next = colon;  // its own variable: `colon` stays in a register
+      const Step step = stepFrom(next, end);
       if (step != Step::Next) return step == Step::NeedsFitting;
+      colon = next;
       continue;
     }
     if (windowHoldsLt(base::hits16(value, '<', ':'), length, value, colon)) return true;
