@@ -21,16 +21,19 @@ Use unique value filter=1
 Unique field=CALL
 Save as text=1
 Save as CSV=1
+[Date]
+Use date filter=1
+Date from=01/01/10
+Date to=12/31/30
 [Band]
 Use band filter=1
-40M=1
+80M=1
 20M=1
-15M=1
+2M=1
 [Mode]
 Use mode filter=1
 FT8=1
 CW=1
-SSB=1
 EOF
 cat >"$work/fields.ini" <<'EOF'
 [General]
