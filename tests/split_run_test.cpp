@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "filter/filter_run.h"
@@ -284,6 +285,51 @@ TEST(SplitRunProgress, EndsAtTheLinesCounted) {
     EXPECT_GE(run.frontEnd.positionsAtMaximum, 1);
     EXPECT_LE(run.frontEnd.positionsAtMaximum, 2);
     EXPECT_EQ(run.frontEnd.positionPastMaximum, -1);
+  }
+}
+
+}  // namespace
+}  // namespace logsieve::filter
+
+namespace logsieve::filter {
+namespace {
+
+// The second half's outputs are copied in by the system in large pieces that end anywhere in a
+// record: a stop while they are copied must still leave whole records. The last events of a run
+// fall in that copying; a stop at each of them is tried.
+TEST(SplitRunStop, WhileTheSecondHalfIsCopiedInLeavesWholeRecords) {
+  Log log;
+  log.fillTo(std::size_t{40} << 20);  // more than one piece in the second half
+  struct Ended {
+    RunOutcome outcome;
+    int events;
+    bool secondHalfTaken;
+    std::string filtered;
+    std::string unfiltered;
+  };
+  const auto runStoppedAt = [&log](int stopAt) {
+    SplitRun run(log, true);
+    run.settings.useUniqueValueFilter = false;
+    run.frontEnd.onEvents = [&run, stopAt](int call) {
+      if (call == stopAt) run.stop = true;
+    };
+    const RunOutcome outcome = run.run();
+    return Ended{outcome, run.frontEnd.eventCalls, run.secondHalfTaken,
+                 testing::readFile(run.dir.file("log_filtered.adi")),
+                 testing::readFile(run.dir.file("log_unfiltered.adi"))};
+  };
+  const Ended whole = runStoppedAt(0);
+  ASSERT_EQ(whole.outcome, RunOutcome::Finished);
+  ASSERT_TRUE(whole.secondHalfTaken);
+  for (int stopAt = whole.events - 3; stopAt <= whole.events; ++stopAt) {
+    SCOPED_TRACE("stop at event " + std::to_string(stopAt));
+    const Ended stopped = runStoppedAt(stopAt);
+    EXPECT_EQ(stopped.outcome, RunOutcome::Stopped);
+    for (const auto& [written, full] : {std::pair{&stopped.filtered, &whole.filtered},
+                                        std::pair{&stopped.unfiltered, &whole.unfiltered}}) {
+      EXPECT_TRUE(written->ends_with("<EOR>\r\n") || written->ends_with("<EOH>\r\n"));
+      EXPECT_TRUE(full->starts_with(*written));
+    }
   }
 }
 

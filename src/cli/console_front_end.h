@@ -19,6 +19,16 @@ class ConsoleFrontEnd : public FrontEnd {
 
   Answer showMessage(MessageKind kind, const std::string& text) override;
   bool showsProgress() const override { return false; }
+  // The engine clears its stop flag as a phase starts (a Stop pressed while idle means
+  // nothing there); a signal must stop whatever phase it comes before or in, so it is handed
+  // on from `signalled`, which only the signal sets, at every look at the events.
+  void passStopOn(const StopFlag& signalled, StopFlag& engineStop) {
+    m_signalled = &signalled;
+    m_engineStop = &engineStop;
+  }
+  void processEvents() override {
+    if (m_signalled != nullptr && *m_signalled) *m_engineStop = true;
+  }
   // Writes out what is buffered for stdout; the system's reason when writing it failed at any
   // time (a full disk, a closed pipe).
   std::optional<std::string> flushOut();
@@ -30,6 +40,8 @@ class ConsoleFrontEnd : public FrontEnd {
   std::ostream& m_err;
   bool m_cancelOnDataError;
   int m_outError = 0;  // the errno of the first failed write to stdout
+  const StopFlag* m_signalled = nullptr;
+  StopFlag* m_engineStop = nullptr;
 };
 
 }  // namespace logsieve::cli
