@@ -295,14 +295,15 @@ namespace logsieve::filter {
 namespace {
 
 // The second half's outputs are copied in by the system in large pieces that end anywhere in a
-// record: a stop while they are copied must still leave whole records. The last events of a run
-// fall in that copying; a stop at each of them is tried.
+// record: a stop while they are copied must still leave whole records. Once the reading has
+// begun, every look at the events shows the progress first, but not those of the copying in
+// (nor the one after it); a stop at each of these is tried.
 TEST(SplitRunStop, WhileTheSecondHalfIsCopiedInLeavesWholeRecords) {
   Log log;
   log.fillTo(std::size_t{40} << 20);  // more than one piece in the second half
   struct Ended {
     RunOutcome outcome;
-    int events;
+    int quietEvents;
     bool secondHalfTaken;
     std::string filtered;
     std::string unfiltered;
@@ -310,19 +311,24 @@ TEST(SplitRunStop, WhileTheSecondHalfIsCopiedInLeavesWholeRecords) {
   const auto runStoppedAt = [&log](int stopAt) {
     SplitRun run(log, true);
     run.settings.useUniqueValueFilter = false;
-    run.frontEnd.onEvents = [&run, stopAt](int call) {
-      if (call == stopAt) run.stop = true;
+    int quiet = 0;
+    int positionsBefore = 0;
+    run.frontEnd.onEvents = [&](int) {
+      const int positions = run.frontEnd.positionCalls;
+      if (positions > 0 && positions == positionsBefore && ++quiet == stopAt) run.stop = true;
+      positionsBefore = positions;
     };
     const RunOutcome outcome = run.run();
-    return Ended{outcome, run.frontEnd.eventCalls, run.secondHalfTaken,
+    return Ended{outcome, quiet, run.secondHalfTaken,
                  testing::readFile(run.dir.file("log_filtered.adi")),
                  testing::readFile(run.dir.file("log_unfiltered.adi"))};
   };
   const Ended whole = runStoppedAt(0);
   ASSERT_EQ(whole.outcome, RunOutcome::Finished);
   ASSERT_TRUE(whole.secondHalfTaken);
-  for (int stopAt = whole.events - 3; stopAt <= whole.events; ++stopAt) {
-    SCOPED_TRACE("stop at event " + std::to_string(stopAt));
+  ASSERT_GE(whole.quietEvents, 3);
+  for (int stopAt = 1; stopAt <= whole.quietEvents; ++stopAt) {
+    SCOPED_TRACE("stop at quiet event " + std::to_string(stopAt));
     const Ended stopped = runStoppedAt(stopAt);
     EXPECT_EQ(stopped.outcome, RunOutcome::Stopped);
     for (const auto& [written, full] : {std::pair{&stopped.filtered, &whole.filtered},
