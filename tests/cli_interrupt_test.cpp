@@ -11,8 +11,10 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <thread>
 
+#include "cli/cli.h"
 #include "support/test_files.h"
 
 namespace logsieve {
@@ -107,6 +109,22 @@ INSTANTIATE_TEST_SUITE_P(Signals, CliSignalTest,
                                            SignalCase{"HangUp", SIGHUP, 129, true},
                                            SignalCase{"Kill", SIGKILL, 137, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The engine clears its stop flag as the analysis and the run start: a signal that came
+// before (while the lists were read, say) must stop the run all the same.
+TEST(CliSignal, OneBeforeTheAnalysisStopsTheRun) {
+  testing::TempDir dir;
+  const std::string source =
+      dir.write("log.adi", "Log\r\n<EOH>\r\n<CALL:4>DL1A <BAND:3>20M <MODE:2>CW <EOR>\r\n");
+  std::ostringstream out;
+  std::ostringstream err;
+  StopFlag signalled{true};
+  EXPECT_EQ(cli::runCli({"--lists", LOGSIEVE_DATA_FOLDER, source}, out, err, signalled),
+            cli::kExitInterrupted);
+  EXPECT_EQ(out.str(), "");
+  EXPECT_FALSE(std::filesystem::exists(dir.file("log_filtered.adi")));
+  EXPECT_FALSE(std::filesystem::exists(dir.file("log_unfiltered.adi")));
+}
 
 }  // namespace
 }  // namespace logsieve

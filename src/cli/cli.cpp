@@ -73,7 +73,7 @@ std::optional<std::string> jsonWouldReplace(const Options& options,
   return std::nullopt;
 }
 
-int exitCodeFor(filter::RunOutcome outcome, const StopFlag&) {
+int exitCodeFor(filter::RunOutcome outcome) {
   switch (outcome) {
     case filter::RunOutcome::Finished:
       return kExitOk;
@@ -148,6 +148,8 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   const lists::ReferenceLists& referenceLists = loaded.lists;
 
   ConsoleFrontEnd frontEnd(out, err, options.onDataError == "cancel", progress);
+  StopFlag engineStop{false};
+  frontEnd.passStopOn(stopRequested, engineStop);
   filter::FilterSettings settings;
   settings.resizeSelections(referenceLists);
   settings.fileName = options.source;
@@ -173,8 +175,8 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   const auto restoreFields = [&](const adif::SourceInventory& analysed) {
     if (useProfile) restoreProfileFieldSelection(profile, analysed, settings);
   };
-  switch (adif::analyseSourceFile(settings.fileName, inventory, frontEnd, stopRequested,
-                                  restoreFields)) {
+  switch (
+      adif::analyseSourceFile(settings.fileName, inventory, frontEnd, engineStop, restoreFields)) {
     case adif::AnalysisOutcome::Finished:
       break;
     case adif::AnalysisOutcome::Stopped:
@@ -198,10 +200,10 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   }
 
   stats::StatisticsTables statistics(statisticsOptions, referenceLists, '.');
-  filter::FilterRun run(settings, referenceLists, inventory, &statistics, frontEnd, stopRequested);
+  filter::FilterRun run(settings, referenceLists, inventory, &statistics, frontEnd, engineStop);
   run.setClock(clock);
   const filter::RunOutcome outcome = run.startRun(true);
-  if (outcome != filter::RunOutcome::Finished) return exitCodeFor(outcome, stopRequested);
+  if (outcome != filter::RunOutcome::Finished) return exitCodeFor(outcome);
   if (options.stats) printStatistics(statistics, out);
   if (auto reason = frontEnd.flushOut()) {
     err << "Cannot write to standard output: " << *reason << '\n';

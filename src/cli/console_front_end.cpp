@@ -39,6 +39,7 @@ void ConsoleFrontEnd::setProgressVisible(bool visible) {
 
 // Called between batches of lines, so the clock is read far less often than once per line.
 void ConsoleFrontEnd::processEvents() {
+  if (m_signalled != nullptr && *m_signalled) *m_engineStop = true;
   if (!m_visible) return;
   const auto now = std::chrono::steady_clock::now();
   if (now - m_lastDrawn < m_progress.interval) return;

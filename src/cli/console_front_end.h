@@ -33,6 +33,13 @@ class ConsoleFrontEnd : public FrontEnd {
   void setProgressPosition(std::int64_t position) override { m_position = position; }
   void setProgressVisible(bool visible) override;
   void setAnalysisBannerVisible(bool visible) override { m_analysing = visible; }
+  // The engine clears its stop flag as a phase starts (a Stop pressed while idle means
+  // nothing there); a signal must stop whatever phase it comes before or in, so it is handed
+  // on from `signalled`, which only the signal sets, at every look at the events.
+  void passStopOn(const StopFlag& signalled, StopFlag& engineStop) {
+    m_signalled = &signalled;
+    m_engineStop = &engineStop;
+  }
   void processEvents() override;
   // Writes out what is buffered for stdout; the system's reason when writing it failed at any
   // time (a full disk, a closed pipe).
@@ -55,6 +62,9 @@ class ConsoleFrontEnd : public FrontEnd {
   std::int64_t m_position = 0;
   std::size_t m_drawnWidth = 0;  // of the line on screen; 0 when none is
   std::chrono::steady_clock::time_point m_lastDrawn;
+
+  const StopFlag* m_signalled = nullptr;
+  StopFlag* m_engineStop = nullptr;
 };
 
 }  // namespace logsieve::cli

@@ -252,14 +252,13 @@ bool FilterRun::mergeSecondHalf(SecondHalfRun& second) {
   };
   // A long stretch is copied by the system, file to file, a piece at a time so that events run
   // between; short ones (between the records kept aside) and what the system cannot copy go
-  // through the buffers.
+  // through the buffers. A piece ends anywhere in a record: a stop waits for the stretch's end.
   const auto copyPart = [&](SecondHalfRun::PartReader& part, adif::Output output,
                             std::uint64_t end) {
     constexpr std::uint64_t kSystemCopySize = std::uint64_t{256} << 10;
     constexpr std::uint64_t kPiece = std::uint64_t{16} << 20;
     while (end >= part.offset() + kSystemCopySize) {
       m_frontEnd.processEvents();
-      if (stopConfirmed()) return false;
       const std::uint64_t length = std::min(end - part.offset(), kPiece);
       const std::uint64_t copied = m_stream.copyWritten(output, part.fd(), part.offset(), length);
       if (!m_stream.error().empty()) {
@@ -305,6 +304,8 @@ bool FilterRun::mergeSecondHalf(SecondHalfRun& second) {
       !copyPart(unfiltered, adif::Output::Unfiltered, unfiltered.size())) {
     return false;
   }
+  m_frontEnd.processEvents();
+  if (stopConfirmed()) return false;  // one that came while the last stretches were copied
   m_router->addCounts(second.router());
   if (m_statistics != nullptr && second.statistics() != nullptr)
     m_statistics->addCounts(*second.statistics());
