@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // logsieve-genlog: writes a generated log for measuring.
 //   logsieve-genlog [--field-per-line] [--seed N] [--calls N] QSOS OUTPUT
-// Without --calls, one distinct call per 16 QSOs (at least 60000).
+//   logsieve-genlog --each-call-once QSOS OUTPUT
+// Without --calls, one distinct call per 16 QSOs (at least 60000). --each-call-once writes short
+// records (CALL alone) with a call of its own each, for the memory that distinct calls take.
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -16,12 +18,15 @@ int main(int argc, char** argv) {
   Layout layout = Layout::RecordPerLine;
   std::uint64_t seed = 20240501;
   unsigned long long calls = 0;
+  bool eachCallOnce = false;
   int arg = 1;
   for (; arg < argc && argv[arg][0] == '-'; ++arg) {
     if (std::strcmp(argv[arg], "--field-per-line") == 0) {
       layout = Layout::FieldPerLine;
     } else if (std::strcmp(argv[arg], "--seed") == 0 && arg + 1 < argc) {
       seed = std::strtoull(argv[++arg], nullptr, 10);
+    } else if (std::strcmp(argv[arg], "--each-call-once") == 0) {
+      eachCallOnce = true;
     } else if (std::strcmp(argv[arg], "--calls") == 0 && arg + 1 < argc) {
       calls = std::strtoull(argv[++arg], nullptr, 10);
     } else {
@@ -46,7 +51,17 @@ int main(int argc, char** argv) {
   std::string chunk = generator.header();
   bool ok = true;
   for (unsigned long long i = 0; i < qsos && ok; ++i) {
-    generator.appendRecord(chunk);
+    if (eachCallOnce) {
+      // Calls of a prefix, a digit and a suffix of letters, as real ones are: "K7ABCD".
+      static const char* const kPrefixes[] = {"K", "W", "N", "DL", "G", "JA", "VK", "F"};
+      std::string call = kPrefixes[i % 8] + std::to_string((i / 8) % 10);
+      for (unsigned long long rest = i / 80; rest > 0 || call.size() < 4; rest /= 26)
+        call += static_cast<char>('A' + rest % 26);
+      chunk += "<CALL:" + std::to_string(call.size()) + ">" + call +
+               " <EOR>\r\n";
+    } else {
+      generator.appendRecord(chunk);
+    }
     if (chunk.size() >= (1u << 20)) {
       ok = std::fwrite(chunk.data(), 1, chunk.size(), out) == chunk.size();
       chunk.clear();

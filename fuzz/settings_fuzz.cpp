@@ -15,7 +15,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string path =
       fuzz::writeFile("logsieve.ini", std::string_view(reinterpret_cast<const char*>(data), size));
   settings::IniFile::Load loaded = settings::IniFile::load(path);
-  if (!loaded.found || loaded.error) std::abort();
+  if (!loaded.found) std::abort();
+  if (loaded.error) {
+    if (size > settings::IniFile::kMaxFileSize) return 0;  // refused, as it must be
+    std::abort();
+  }
 
   const lists::ReferenceLists& lists = fuzz::shippedLists();
   adif::SourceInventory inventory;

@@ -18,6 +18,8 @@
 #                   twice that while the outputs exist)
 #
 # The generated logs hold one distinct call per 16 QSOs (62,500 for a million, 250,000 for four).
+# Then a log of six times as many QSOs with a call of its own in each (6,000,000 for a million),
+# run with the QSO-count filter on and then with the unique-CALL filter too, for the peak memory.
 #   --no-settings   run without a settings profile (every criterion off)
 #   --keep          keep the temporary folder
 #
@@ -296,6 +298,24 @@ rm -f "$work/log.adi"
 "$genlog" --field-per-line "$qsos" "$work/fields.adi"
 measure "field per line, LF" "$work/fields.adi" 3
 rm -f "$work/fields.adi"
+
+# Distinct calls: every call once, the QSO-count filter on (the analysis' call counts), then with
+# the unique-CALL filter too (its set of the values met).
+distinct=$((qsos * 6))
+"$genlog" --each-call-once "$distinct" "$work/calls.adi"
+printf '[General]\nUse QSO numbers filter=1\nQSO numbers=1\n' >"$work/counts.ini"
+printf '[General]\nUse unique value filter=1\nUnique field=CALL\nUse QSO numbers filter=1\nQSO numbers=1\n' \
+  >"$work/calls.ini"
+for filters in "counts:QSO-count filter" "calls:QSO-count and unique-CALL filters"; do
+  remove_outputs
+  /usr/bin/time -f %M -o "$work/rss" env LC_ALL=C "$cli" --settings "$work/${filters%%:*}.ini" \
+    "$work/calls.adi" >/dev/null
+  rss=$(tail -1 "$work/rss")
+  printf '%s distinct calls (%s bytes), %s: peak memory %d MB (target <= 300: %s)\n' \
+    "$distinct" "$(stat -c %s "$work/calls.adi")" "${filters#*:}" $((rss / 1024)) \
+    "$(verdict $((rss / 1024)) 300)"
+done
+rm -f "$work/calls.adi" "$work"/calls_*
 
 if [ "$big" = 1 ]; then
   big_qsos=$((qsos * 4))

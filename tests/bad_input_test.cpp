@@ -47,6 +47,7 @@ enum class Mode {
   FileSizeLimit,       // RLIMIT_FSIZE of 64 KiB: the disk fills up while the outputs are written
   LargeFileSizeLimit,  // of 6 MiB: the same once a large output is written in the background
   SplitFileSizeLimit,  // of 24 MiB: the same while the second half of a large log is copied in
+  FullStandardOutput,  // stdout is /dev/full
 };
 
 constexpr rlim_t kFileSizeLimit = 64 << 10;
@@ -95,7 +96,7 @@ std::optional<RunResult> runChild(Mode mode, const std::vector<std::string>& arg
   const pid_t child = ::fork();
   if (child < 0) return std::nullopt;
   if (child == 0) {
-    ::dup2(outFd, 1);
+    ::dup2(mode == Mode::FullStandardOutput ? ::open("/dev/full", O_WRONLY) : outFd, 1);
     ::dup2(errFd, 2);
     if (mode == Mode::Unprivileged && ::geteuid() == 0) {
       constexpr uid_t kNobody = 65534;
@@ -158,6 +159,37 @@ std::string writeSettings(Scene& scene, const std::string& text) {
   return path;
 }
 
+// A regular file standing at `path` itself, not reached through a link.
+bool isPlainFile(const std::string& path) {
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+std::size_t recordsIn(const std::string& text) {
+  std::size_t records = 0;
+  for (auto at = text.find("<EOR>"); at != std::string::npos; at = text.find("<EOR>", at + 1))
+    ++records;
+  return records;
+}
+
+// What stands at an output name beforehand is replaced, never written through: both outputs are
+// files of their own holding their records, and `victim` (when given) is as it was.
+std::function<void(const Scene&, const RunResult&)> outputsReplaced(std::string victim = "") {
+  return [victim](const Scene& s, const RunResult&) {
+    EXPECT_TRUE(isPlainFile(s.filtered()));
+    EXPECT_TRUE(isPlainFile(s.unfiltered()));
+    EXPECT_EQ(recordsIn(testing::readFile(s.filtered())), 1u);
+    EXPECT_EQ(recordsIn(testing::readFile(s.unfiltered())), 1u);
+    if (!victim.empty()) EXPECT_EQ(testing::readFile(s.dir.file(victim)), "PRECIOUS\n");
+  };
+}
+
+// The log and a profile that sends one record to each output.
+void logWithBothOutputs(Scene& s) {
+  s.dir.write("log.adi", kHeader + kRecords);
+  writeSettings(s, "[Band]\r\nUse band filter=1\r\n20M=1\r\n");
+}
+
 const BadInputCase kCases[] = {
     {"EmptySource",
      Mode::InProcess,
@@ -210,11 +242,12 @@ const BadInputCase kCases[] = {
      1,
      {"Cannot read {source}: line 6 is longer than 64 MiB"},
      false},
-    {"TruncatedLastRecordIsLeftOut",
+    {"TruncatedLastRecordIsLeftOutAndReported",
      Mode::InProcess,
      [](Scene& s) { s.dir.write("log.adi", kHeader + kRecords + "<CALL:4>K2XX <BAND:3>20"); },
      0,
-     {},
+     {"Warning: the text from line 6 of {source} to its end has no <EOR>; it is in neither "
+      "output.\n"},
      true,
      [](const Scene& s, const RunResult& r) {
        EXPECT_NE(r.out.find("Found Records: 2\nOther  Records: 0\n"), std::string::npos) << r.out;
@@ -234,6 +267,24 @@ const BadInputCase kCases[] = {
      Mode::InProcess,
      [](Scene& s) { std::filesystem::create_directory(s.source); },
      1,
+     {"Cannot read {source}: not a regular file"},
+     false},
+    {"SourceIsAFifo",
+     Mode::InProcess,
+     [](Scene& s) { ASSERT_EQ(::mkfifo(s.source.c_str(), 0600), 0); },
+     1,
+     {"Cannot read {source}: not a regular file"},
+     false},
+    {"SourceIsALinkLoop",
+     Mode::InProcess,
+     [](Scene& s) { ASSERT_EQ(::symlink(s.source.c_str(), s.source.c_str()), 0); },
+     1,
+     {"Cannot read {source}: Too many levels of symbolic links"},
+     false},
+    {"NothingAtTheSourceName",
+     Mode::InProcess,
+     [](Scene& s) { std::filesystem::create_symlink(s.dir.file("gone.adi"), s.source); },
+     1,
      {"Source file not exists!"},
      false},
     {"OutputFolderNotWritable",
@@ -252,7 +303,7 @@ const BadInputCase kCases[] = {
      },
      1,
      {"Cannot create {dir}/log_unfiltered.adi: Is a directory"},
-     true},
+     false},
     {"DiskFillsUpWhileWriting",
      Mode::FileSizeLimit,
      [](Scene& s) {
@@ -300,6 +351,12 @@ const BadInputCase kCases[] = {
        EXPECT_EQ(filtered.size(), kSplitFileSizeLimit);
        EXPECT_EQ(filtered.rfind("Exported log\r\n<ADIF_VER:5>3.1.4\r\nFiltered  ", 0), 0u);
      }},
+    {"StandardOutputCannotBeWritten",
+     Mode::FullStandardOutput,
+     [](Scene& s) { s.dir.write("log.adi", kHeader + kRecords); },
+     1,
+     {"Cannot write to standard output: No space left on device\n"},
+     true},
     {"SettingsFileIsAFolder",
      Mode::InProcess,
      [](Scene& s) {
@@ -308,8 +365,38 @@ const BadInputCase kCases[] = {
        s.extraArgs = {"--settings", s.dir.file("profile.ini")};
      },
      2,
-     {"Cannot read {dir}/profile.ini: Is a directory"},
+     {"Cannot read {dir}/profile.ini: not a regular file"},
      false},
+    {"SettingsFileIsADevice",
+     Mode::InProcess,
+     [](Scene& s) {
+       s.dir.write("log.adi", kHeader + kRecords);
+       s.extraArgs = {"--settings", "/dev/zero"};
+     },
+     2,
+     {"Cannot read /dev/zero: not a regular file"},
+     false},
+    {"SettingsFileLargerThanOneMebibyte",
+     Mode::InProcess,
+     [](Scene& s) {
+       s.dir.write("log.adi", kHeader + kRecords);
+       writeSettings(s, "[Band]\r\nUse band filter=1\r\n" + std::string(1 << 20, ';'));
+     },
+     2,
+     {"Cannot read {dir}/profile.ini: larger than 1 MiB"},
+     false},
+    {"SettingsFileWithAByteOrderMark",
+     Mode::InProcess,
+     [](Scene& s) {
+       s.dir.write("log.adi", kHeader + kRecords);
+       writeSettings(s, "\xEF\xBB\xBF[Band]\r\nUse band filter=1\r\n20M=1\r\n");
+     },
+     0,
+     {},
+     true,
+     [](const Scene&, const RunResult& r) {
+       EXPECT_NE(r.out.find("Found Records: 1\nOther  Records: 1\n"), std::string::npos) << r.out;
+     }},
     {"SettingsFileUnreadable",
      Mode::Unprivileged,
      [](Scene& s) {
@@ -369,6 +456,83 @@ const BadInputCase kCases[] = {
      2,
      {"ADIFBands.txt file not found!"},
      false},
+    {"CharacterTwentySixInsideTheLog",
+     Mode::InProcess,
+     [](Scene& s) { s.dir.write("log.adi", kHeader + kRecords + "\x1a" + kRecords + "\x1a"); },
+     0,
+     {},
+     true,
+     [](const Scene& s, const RunResult& r) {
+       EXPECT_NE(r.out.find("Found Records: 4\n"), std::string::npos) << r.out;
+       EXPECT_EQ(recordsIn(testing::readFile(s.filtered())), 4u);
+       EXPECT_EQ(r.err, "");
+     }},
+    {"SymbolicLinkAtAnOutputName",
+     Mode::InProcess,
+     [](Scene& s) {
+       logWithBothOutputs(s);
+       s.dir.write("victim.txt", "PRECIOUS\n");
+       std::filesystem::create_symlink(s.dir.file("victim.txt"), s.filtered());
+     },
+     0,
+     {},
+     true,
+     outputsReplaced("victim.txt")},
+    {"HardLinkAtAnOutputName",
+     Mode::InProcess,
+     [](Scene& s) {
+       logWithBothOutputs(s);
+       s.dir.write("victim.txt", "PRECIOUS\n");
+       std::filesystem::create_hard_link(s.dir.file("victim.txt"), s.unfiltered());
+     },
+     0,
+     {},
+     true,
+     outputsReplaced("victim.txt")},
+    {"DanglingLinkAtAnOutputName",
+     Mode::InProcess,
+     [](Scene& s) {
+       logWithBothOutputs(s);
+       std::filesystem::create_symlink(s.dir.file("elsewhere.adi"), s.filtered());
+     },
+     0,
+     {},
+     true,
+     [](const Scene& s, const RunResult& r) {
+       outputsReplaced()(s, r);
+       EXPECT_FALSE(testing::pathExists(s.dir.file("elsewhere.adi")));
+     }},
+    {"LinkToTheNullDeviceAtAnOutputName",
+     Mode::InProcess,
+     [](Scene& s) {
+       logWithBothOutputs(s);
+       std::filesystem::create_symlink("/dev/null", s.filtered());
+     },
+     0,
+     {},
+     true,
+     outputsReplaced()},
+    {"FilteredOutputLinkedToTheUnfiltered",
+     Mode::InProcess,
+     [](Scene& s) {
+       logWithBothOutputs(s);
+       s.dir.write("log_unfiltered.adi", "old\r\n");
+       std::filesystem::create_symlink("log_unfiltered.adi", s.filtered());
+     },
+     0,
+     {},
+     true,
+     outputsReplaced()},
+    {"FifoAtAnOutputName",
+     Mode::InProcess,
+     [](Scene& s) {
+       logWithBothOutputs(s);
+       ASSERT_EQ(::mkfifo(s.filtered().c_str(), 0600), 0);
+     },
+     0,
+     {},
+     true,
+     outputsReplaced()},
 };
 
 void PrintTo(const BadInputCase& c, std::ostream* out) {
@@ -383,7 +547,8 @@ TEST_P(BadInputTest, EndsClearlyAndLeavesTheSourceAsItWas) {
   // A child without privileges must reach the folder, the lists and the source.
   if (c.mode == Mode::Unprivileged) ::chmod(scene.dir.path().c_str(), 0777);
   c.prepare(scene);
-  const bool sourceIsFile = std::filesystem::is_regular_file(scene.source);
+  std::error_code unreachable;
+  const bool sourceIsFile = std::filesystem::is_regular_file(scene.source, unreachable);
   const std::string before = sourceIsFile ? testing::readFile(scene.source) : "";
   if (c.lockDown) c.lockDown(scene);
 
@@ -419,6 +584,55 @@ TEST_P(BadInputTest, EndsClearlyAndLeavesTheSourceAsItWas) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, BadInputTest, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Two runs with different profiles on one log at once: each writes its outputs on its own and
+// puts them in place together, so the outputs are wholly those of one run (the one that ended
+// last), never a mix.
+TEST(ConcurrentRuns, TwoProfilesOnOneLogNeverMix) {
+  Scene scene;
+  constexpr int kPairs = 100000;
+  std::string log = kHeader;
+  for (int i = 0; i < kPairs; ++i) log += kRecords;
+  scene.dir.write("log.adi", log);
+  const std::string profiles[] = {
+      scene.dir.write("20m.ini", "[Band]\r\nUse band filter=1\r\n20M=1\r\n"),
+      scene.dir.write("40m.ini", "[Band]\r\nUse band filter=1\r\n40M=1\r\n")};
+  const auto count = [](const std::string& text, const std::string& band) {
+    std::size_t n = 0;
+    for (auto at = text.find(band); at != std::string::npos; at = text.find(band, at + 1)) ++n;
+    return n;
+  };
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    std::vector<pid_t> children;
+    for (const std::string& profile : profiles) {
+      const pid_t child = ::fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        const int devnull = ::open("/dev/null", O_WRONLY);
+        ::dup2(devnull, 1);
+        ::execl(LOGSIEVE_CLI_PATH, "logsieve-cli", "--lists", scene.lists.c_str(), "--settings",
+                profile.c_str(), scene.source.c_str(), nullptr);
+        ::_exit(127);
+      }
+      children.push_back(child);
+    }
+    for (const pid_t child : children) {
+      int status = 0;
+      ASSERT_EQ(::waitpid(child, &status, 0), child);
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    const std::string filtered = testing::readFile(scene.filtered());
+    const std::string unfiltered = testing::readFile(scene.unfiltered());
+    const bool twenty = count(filtered, "<BAND:3>20M") > 0;
+    const std::string kept = twenty ? "<BAND:3>20M" : "<BAND:3>40M";
+    const std::string other = twenty ? "<BAND:3>40M" : "<BAND:3>20M";
+    EXPECT_EQ(count(filtered, kept), std::size_t{kPairs});
+    EXPECT_EQ(count(filtered, other), 0u);
+    EXPECT_EQ(count(unfiltered, other), std::size_t{kPairs});
+    EXPECT_EQ(count(unfiltered, kept), 0u);
+  }
+  EXPECT_EQ(testing::readFile(scene.source), log);
+}
 
 // The record stream bounds what it gathers: a record or header that never ends stops the reading
 // with the file and the lines named, instead of taking the memory of the whole file.

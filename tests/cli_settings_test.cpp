@@ -84,7 +84,7 @@ TEST(CliSettings, ProfileThatCannotBeReadEndsWithExitTwo) {
   const std::string noHeader = dir.write("plain.adi", "<CALL:4>DL1A <EOR>\n");
   const auto folder = runWith({"--settings", dir.path(), "--lists", testing::dataFolder(), noHeader});
   EXPECT_EQ(folder.exitCode, kExitUsage);
-  EXPECT_EQ(folder.err, "Cannot read " + dir.path() + ": Is a directory\n");
+  EXPECT_EQ(folder.err, "Cannot read " + dir.path() + ": not a regular file\n");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -119,6 +120,38 @@ TEST(CliStats, JsonIsWrittenOnlyAfterAFinishedRun) {
       {"--lists", testing::dataFolder(), "--stats-json", unwritable, dir.write("log.adi", kLog)});
   EXPECT_EQ(failed.exitCode, kExitFailed);
   EXPECT_EQ(failed.err, "Cannot create " + unwritable + ": No such file or directory\n");
+}
+
+// The JSON file never replaces the source, an output or the profile, however it is named: the
+// run is refused before anything is written.
+TEST(CliStats, JsonNeverReplacesTheSourceAnOutputOrTheProfile) {
+  const struct {
+    const char* name;
+    const char* json;  // in the folder; "link" is a link to the source
+    const char* what;
+  } cases[] = {
+      {"source", "log.adi", "the source log"},
+      {"source through a link", "link", "the source log"},
+      {"filtered output", "log_filtered.adi", "an output of the run"},
+      {"unfiltered output", "log_unfiltered.adi", "an output of the run"},
+      {"text table", "log_filtered.txt", "an output of the run"},
+      {"profile", "profile.ini", "the settings file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const std::string source = dir.write("log.adi", kLog);
+    const std::string profile = dir.write("profile.ini", "[General]\r\nSave as text=1\r\n");
+    std::filesystem::create_symlink(source, dir.file("link"));
+    const std::string json = dir.file(c.json);
+    const auto result = runWith(
+        {"--lists", testing::dataFolder(), "--settings", profile, "--stats-json", json, source});
+    EXPECT_EQ(result.exitCode, kExitUsage);
+    EXPECT_EQ(result.err, "Cannot write " + json + ": it is " + c.what + "\n");
+    EXPECT_EQ(testing::readFile(source), kLog);
+    EXPECT_EQ(testing::readFile(profile), "[General]\r\nSave as text=1\r\n");
+    EXPECT_FALSE(testing::pathExists(dir.file("log_filtered.adi")));
+  }
 }
 
 }  // namespace

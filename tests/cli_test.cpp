@@ -7,9 +7,11 @@
 
 #include <sstream>
 
-#include "support/test_files.h"
-#include "support/shipped_lists.h"
+#include "logsieve/version.h"
 #include "support/cli_run.h"
+#include "support/pinned_clock.h"
+#include "support/shipped_lists.h"
+#include "support/test_files.h"
 
 namespace logsieve::cli {
 namespace {
@@ -28,14 +30,17 @@ TEST(Cli, FiltersASourceAndPrintsTheFinalMessage) {
   const std::string source = dir.write("log.adi", kLog);
   const auto result = runWith({"--lists", testing::dataFolder(), source});
   EXPECT_EQ(result.exitCode, kExitOk) << result.err;
-  EXPECT_EQ(result.out, "End of Filtering!\n\nFound Records: 2\nOther  Records: 0\nTotal   Records: 2\n\n"
-                        "Filtered records are saved in file:\n" + dir.file("log_filtered.adi") +
-                            "\n\nOther records are saved in file:\n" + dir.file("log_unfiltered.adi") + "\n");
+  EXPECT_EQ(result.out,
+            "End of Filtering!\n\nFound Records: 2\nOther  Records: 0\nTotal   Records: 2\n\n"
+            "Filtered records are saved in file:\n" +
+                dir.file("log_filtered.adi") + "\n\nOther records are saved in file:\n" +
+                dir.file("log_unfiltered.adi") + "\n");
   EXPECT_EQ(result.err, "");
   const std::string filtered = testing::readFile(dir.file("log_filtered.adi"));
-  EXPECT_NE(filtered.find("<EOH>\r\n <CALL:4>DL1A <BAND:3>20M <MODE:2>CW <EOR>\r\n"
-                          " <CALL:4>K1XX <BAND:3>40M <MODE:3>SSB <NOTES:10>two\r\nlines <EOR>\r\n\r\n"),
-            std::string::npos);
+  EXPECT_NE(
+      filtered.find("<EOH>\r\n <CALL:4>DL1A <BAND:3>20M <MODE:2>CW <EOR>\r\n"
+                    " <CALL:4>K1XX <BAND:3>40M <MODE:3>SSB <NOTES:10>two\r\nlines <EOR>\r\n\r\n"),
+      std::string::npos);
   EXPECT_EQ(testing::readFile(source), kLog);
 }
 
@@ -73,7 +78,51 @@ TEST(Cli, MissingSourceAndBadUsage) {
 
   EXPECT_EQ(runWith({}).exitCode, kExitUsage);
   EXPECT_EQ(runWith({"--on-data-error", "maybe", "x.adi"}).exitCode, kExitUsage);
-  EXPECT_EQ(runWith({"--help"}).exitCode, kExitOk);
+  // An empty name is no name: ignoring it would run without the profile the user meant.
+  for (const char* option : {"--settings", "--lists", "--stats-json"}) {
+    const auto empty = runWith({option, "", "x.adi"});
+    EXPECT_EQ(empty.exitCode, kExitUsage) << option;
+    EXPECT_NE(empty.err.find(option), std::string::npos) << empty.err;
+  }
+}
+
+TEST(Cli, HelpShowsExamplesAndVersionNamesTheProgram) {
+  const auto help = runWith({"--help"});
+  EXPECT_EQ(help.exitCode, kExitOk);
+  EXPECT_NE(help.out.find("Examples:\n  logsieve-cli --settings"), std::string::npos) << help.out;
+  // Asked alone or beside a source: the version and nothing run.
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--version"}, {"--version", "/nonexistent/log.adi"}}) {
+    const auto version = runWith(args);
+    EXPECT_EQ(version.exitCode, kExitOk);
+    EXPECT_EQ(version.out, std::string("logsieve-cli ") + kVersionText + "\n");
+    EXPECT_EQ(version.err, "");
+  }
+}
+
+// On a terminal the progress line is drawn over itself with carriage returns and wiped before
+// any message, so the final message starts on a clean line; elsewhere stderr stays quiet.
+TEST(Cli, AProgressLineOnlyWhenAskedAndWipedBeforeMessages) {
+  TempDir dir;
+  const std::string source = dir.write("log.adi", kLog);
+  const std::vector<std::string> args = {"--lists", testing::dataFolder(), source};
+  const auto quiet = runWith(args);
+  const std::string filtered = testing::readFile(dir.file("log_filtered.adi"));
+  std::ostringstream out;
+  std::ostringstream err;
+  StopFlag stop{false};
+  const int code = runCli(args, out, err, stop, testing::pinnedTime,
+                          ProgressLine{.enabled = true, .interval = std::chrono::milliseconds(0)});
+  EXPECT_EQ(code, kExitOk);
+  EXPECT_EQ(out.str(), quiet.out);
+  EXPECT_EQ(quiet.err, "");
+  const std::string progress = err.str();
+  EXPECT_NE(progress.find("\rReading: "), std::string::npos) << progress;
+  EXPECT_NE(progress.find("\rFiltering: "), std::string::npos) << progress;
+  EXPECT_EQ(progress.find('\n'), std::string::npos) << progress;
+  const std::size_t lastLine = progress.find_last_of('\r', progress.size() - 2);
+  EXPECT_EQ(progress.substr(lastLine + 1), std::string(progress.size() - lastLine - 2, ' ') + "\r");
+  EXPECT_EQ(testing::readFile(dir.file("log_filtered.adi")), filtered);
 }
 
 TEST(Cli, SourceWithoutHeaderEndIsRefusedBeforeAnythingIsWritten) {

@@ -705,7 +705,9 @@ TEST_F(CriteriaTest, ExternalDataNeedsTheFieldAndItsValueListed) {
 
 TEST(ExternalValuesTest, LinesAreUpperCasedUntrimmedAndEmptyOnesSkipped) {
   const testing::TempDir dir;
-  const std::string path = dir.write("calls.txt", "dl1ab\r\nK1XX \n\n\r\n   \rg4abc");
+  // A DOS end mark ends the file.
+  const std::string path =
+      dir.write("calls.txt", "dl1ab\r\nK1XX \n\n\r\n   \rg4abc\r\n\x1a" "W1AW\r\n");
   lists::NameSet values;
   values.insert("STALE");
   ASSERT_EQ(loadExternalValues(path, values).error, std::nullopt);
@@ -715,6 +717,7 @@ TEST(ExternalValuesTest, LinesAreUpperCasedUntrimmedAndEmptyOnesSkipped) {
   EXPECT_FALSE(values.contains("K1XX"));
   EXPECT_TRUE(values.contains("   "));
   EXPECT_FALSE(values.contains("STALE"));
+  EXPECT_FALSE(values.contains("W1AW"));
   EXPECT_EQ(values.size(), 4u);
 }
 

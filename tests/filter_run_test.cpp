@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -39,8 +40,8 @@ TEST(FilterRun, WithNoCriterionEveryRecordIsFoundAndTheFinalMessageSaysSo) {
   EXPECT_EQ(f.run(), RunOutcome::Finished);
   EXPECT_EQ(f.found, 3);
   EXPECT_EQ(f.other, 0);
-  ASSERT_FALSE(f.frontEnd.messages.empty());
-  const auto& last = f.frontEnd.messages.back();
+  ASSERT_EQ(f.frontEnd.messages.size(), 2u);  // the final message, then the dropped record
+  const auto& last = f.frontEnd.messages[0];
   EXPECT_EQ(last.kind, MessageKind::Information);
   EXPECT_EQ(last.text,
             "End of Filtering!\n\nFound Records: 3\nOther  Records: 0\nTotal   Records: 3\n\n"
@@ -53,6 +54,49 @@ TEST(FilterRun, WithNoCriterionEveryRecordIsFoundAndTheFinalMessageSaysSo) {
   EXPECT_FALSE(f.frontEnd.running);
   EXPECT_EQ(f.frontEnd.foundCount, 3);
   EXPECT_EQ(f.filtered().find("JA1X"), std::string::npos);
+}
+
+// Text after the last end-of-record tag reaches neither output; when it holds a field tag it was
+// a record that never ended, and a run that reaches the end says so after the final message,
+// naming the line of its first field tag.
+TEST(FilterRun, AnUnfinishedLastRecordIsReportedAfterTheFinalMessage) {
+  const std::string header = "Log\r\n<EOH>\r\n";
+  const std::string record = "<CALL:4>DL1A <BAND:3>20M <MODE:2>CW <EOR>\r\n";
+  const struct {
+    const char* name;
+    std::string log;
+    std::int64_t line;  // 0: no warning
+  } cases[] = {
+      {"complete", header + record, 0},
+      {"a last record without an end tag", header + record + "<CALL:4>K1XX <BAND:3>20", 4},
+      {"blank lines and a comment first", header + record + "\r\n-- end --\r\n<CALL:4>K1XX\r\n", 6},
+      {"only a comment", header + record + "exported by hand\r\n", 0},
+      {"after a record on the same line", header + "<CALL:4>DL1A <EOR> <CALL:4>K1XX <BAND", 3},
+      {"a NOTES value that runs on", header + record + "<NOTES:90>one\r\ntwo\r\n", 4},
+      {"an end tag without a record", header + record + "<EOR>\r\n", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    RunFixture f(c.log);
+    EXPECT_EQ(f.run(), RunOutcome::Finished);
+    ASSERT_GE(f.frontEnd.messages.size(), 1u);
+    const auto final =
+        std::find_if(f.frontEnd.messages.begin(), f.frontEnd.messages.end(),
+                     [](const auto& m) { return m.kind == MessageKind::Information; });
+    ASSERT_NE(final, f.frontEnd.messages.end());
+    const std::size_t after = static_cast<std::size_t>(final - f.frontEnd.messages.begin()) + 1;
+    if (c.line == 0) {
+      EXPECT_EQ(f.frontEnd.messages.size(), after);
+      continue;
+    }
+    ASSERT_EQ(f.frontEnd.messages.size(), after + 1);
+    EXPECT_EQ(f.frontEnd.messages.back().kind, MessageKind::Warning);
+    EXPECT_EQ(f.frontEnd.messages.back().text,
+              "Warning: the text from line " + std::to_string(c.line) + " of " +
+                  f.settings.fileName + " to its end has no <EOR>; it is in neither output.");
+    EXPECT_EQ(f.filtered().find("K1XX"), std::string::npos);
+    EXPECT_EQ(f.unfiltered().find("K1XX"), std::string::npos);
+  }
 }
 
 TEST(FilterRun, EmptySourceGivesEmptyOutputsAndZeroCounts) {
@@ -217,6 +261,20 @@ TEST(FilterRun, AnOutputThatCannotBeCreatedEndsTheRunBeforeReading) {
             "Cannot create " + f.dir.file("log_unfiltered.adi") + ": Is a directory");
   EXPECT_EQ(testing::readFile(f.settings.fileName), before);
   EXPECT_FALSE(f.frontEnd.running);
+  EXPECT_FALSE(testing::pathExists(f.dir.file("log_filtered.adi")));
+}
+
+// The log was analysed, then a FIFO took its place before "Go!": reading it would find no
+// records (or wait for a writer) and report an empty run as a success.
+TEST(FilterRun, ASourceThatIsNoLongerARegularFileIsRefused) {
+  RunFixture f;
+  ASSERT_EQ(::unlink(f.settings.fileName.c_str()), 0);
+  ASSERT_EQ(::mkfifo(f.settings.fileName.c_str(), 0600), 0);
+  EXPECT_EQ(f.run(), RunOutcome::Failed);
+  ASSERT_EQ(f.frontEnd.messages.size(), 1u);
+  EXPECT_EQ(f.frontEnd.messages[0].text,
+            "Cannot read " + f.settings.fileName + ": not a regular file");
+  EXPECT_FALSE(testing::pathExists(f.dir.file("log_filtered.adi")));
 }
 
 // "Go!" takes the line count of the analysis while the file is the one analysed and unchanged,

@@ -2,6 +2,7 @@
 #include "settings/ini_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -66,6 +67,15 @@ TEST(IniFile, ValueIsCutAfter2047Characters) {
   const std::string longValue(3000, 'a');
   const IniFile ini = parsed("[General]\nComment=  " + longValue + "  \n");
   EXPECT_EQ(ini.readString("General", "Comment", ""), std::string(2047, 'a'));
+}
+
+// Some editors start a UTF-8 file with a byte-order mark: it must not hide the first section,
+// and it is written back as it was.
+TEST(IniFile, ByteOrderMarkIsSkippedAndKept) {
+  IniFile ini = parsed("\xEF\xBB\xBF[General]\r\nCall=DL1ABC\r\n");
+  EXPECT_EQ(ini.readString("General", "Call", ""), "DL1ABC");
+  ini.writeString("General", "Call", "K1XX");
+  EXPECT_EQ(ini.text(), "\xEF\xBB\xBF[General]\r\nCall=K1XX\r\n");
 }
 
 TEST(IniFile, Character26EndsTheText) {
@@ -233,9 +243,34 @@ TEST(IniFileStorage, LoadsWhatItSavedAndTellsAMissingFromAnUnreadableFile) {
   EXPECT_FALSE(missing.found);
   EXPECT_EQ(missing.error, std::nullopt);
 
-  const IniFile::Load folder = IniFile::load(dir.path());
-  EXPECT_TRUE(folder.found);
-  EXPECT_EQ(folder.error, std::optional<std::string>("Is a directory"));
+}
+
+// Only a regular file of at most 1 MiB is read: a device or FIFO could give data without end,
+// a huge file would take as much memory. Such a file is found but has an error.
+TEST(IniFileStorage, ReadsOnlyRegularFilesOfAtMostOneMebibyte) {
+  const testing::TempDir dir;
+  const std::string fifo = dir.file("fifo.ini");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string line = "[General]\nCall=DL1ABC\n";
+  std::string atLimit = line;
+  atLimit.resize(IniFile::kMaxFileSize, ';');
+  const struct {
+    std::string path;
+    std::optional<std::string> error;
+  } cases[] = {
+      {dir.path(), "not a regular file"},
+      {fifo, "not a regular file"},
+      {"/dev/zero", "not a regular file"},
+      {dir.write("limit.ini", atLimit), std::nullopt},
+      {dir.write("over.ini", atLimit + ";"), "larger than 1 MiB"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    const IniFile::Load loaded = IniFile::load(c.path);
+    EXPECT_TRUE(loaded.found);
+    EXPECT_EQ(loaded.error, c.error);
+    EXPECT_EQ(loaded.file.readString("General", "Call", "none"), c.error ? "none" : "DL1ABC");
+  }
 }
 
 TEST(IniFileStorage, ReplacingAFileKeepsALinkToIt) {

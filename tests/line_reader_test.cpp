@@ -147,6 +147,36 @@ TEST(LineReader, CountingALargeFileInTwoHalvesAgreesWithReading) {
   }
 }
 
+// A character 26 is the DOS end mark in a list file, and an ordinary byte in a log; within a
+// buffer or as the first byte of the next one.
+TEST(LineReader, CharacterTwentySixEndsTheTextOnlyWhenAsked) {
+  TempDir dir;
+  for (const std::size_t at : {std::size_t{4}, kReadBufferSize}) {
+    std::string text(at, 'a');
+    text +=
+        "\x1a"
+        "b\r\nc\r\n";
+    text.replace(0, 2, "\r\n");
+    const std::string path = dir.write("sub.txt", text);
+    for (const bool ends : {false, true}) {
+      LineReader reader;
+      reader.endAtCharacter26(ends);
+      ASSERT_FALSE(reader.open(path).has_value());
+      std::vector<std::string> lines;
+      for (std::string_view line; reader.next(line);) lines.emplace_back(line);
+      const std::string second = std::string(at - 2, 'a');
+      const std::vector<std::string> expected = ends ? std::vector<std::string>{"", second}
+                                                     : std::vector<std::string>{"",
+                                                                                second +
+                                                                                    "\x1a"
+                                                                                    "b",
+                                                                                "c"};
+      EXPECT_EQ(lines, expected) << at << (ends ? " ends" : " ordinary");
+    }
+    EXPECT_EQ(countLines(path).lines, 3) << at;
+  }
+}
+
 TEST(LineReader, ReportsTheSystemReasonWhenTheFileCannotBeOpened) {
   TempDir dir;
   LineReader reader;

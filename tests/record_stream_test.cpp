@@ -91,10 +91,12 @@ TEST(RecordStream, LineEndsCrLfCrAndLfReadAlike) {
               (std::vector<std::string>{" <CALL:4>DL1A <BAND:3>20M <EOR>", " <CALL:4>K1XX <EOR>"}))
         << "line end " << (ending[0] == '\r' ? (ending[1] ? "CRLF" : "CR") : "LF");
   }
-  // Mixed endings, no ending after the last line, and a character 26 ending the text.
+  // Mixed endings, no ending after the last line, and a character 26 that ends nothing (a DOS
+  // end mark in the middle of a log hides no record after it).
   const auto mixed = streamAll(
-      "<EOH>\n<CALL:4>DL1A <EOR>\r\n<CALL:4>K1XX <EOR>\r<CALL:4>K2XX <EOR>\x1a<CALL:4>K3XX <EOR>");
-  EXPECT_EQ(mixed.records.size(), 3u);
+      "<EOH>\n<CALL:4>DL1A <EOR>\r\n<CALL:4>K1XX <EOR>\r<CALL:4>K2XX <EOR>\x1a\r\n<CALL:4>K3XX "
+      "<EOR>\x1a");
+  EXPECT_EQ(mixed.records.size(), 4u);
 }
 
 TEST(RecordStream, MultiLineNotesAreRestoredWithLineBreaks) {
@@ -173,7 +175,7 @@ TEST(RecordStream, CountsLinesOfEveryEnding) {
                                                                               {"a\r\nb", 2},
                                                                               {"a\rb\nc\r\n", 3},
                                                                               {"\n\n", 2},
-                                                                              {"a\x1a\nb", 1}}) {
+                                                                              {"a\x1a\nb", 2}}) {
     const auto count = base::countLines(dir.write("count.adi", source));
     EXPECT_FALSE(count.error.has_value());
     EXPECT_EQ(count.lines, lines) << ::testing::PrintToString(source);

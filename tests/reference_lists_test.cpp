@@ -31,6 +31,7 @@ TEST(ListLoading, BandAndModeEntriesAreTrimmedLinesWithBlankLinesKept) {
       {"20M\r\n\r\n40M", {"20M", "", "40M"}},
       {" 20M \t\n40M\r\n\r\n", {"20M", "40M", ""}},
       {"20M\r40M\n", {"20M", "40M"}},
+      {"20M\r\n40M\r\n\x1a" "15M\r\n", {"20M", "40M"}},  // the DOS end mark ends a list
   };
   for (const auto& c : cases) {
     const auto load = loadBandList(dir.write("bands.txt", c.bytes));

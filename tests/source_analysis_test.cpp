@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -348,12 +350,14 @@ TEST(SourceAnalysis, LinesTakenManyAtOnceFindWhatLinesOneByOneFind) {
   }
 }
 
-TEST(SourceAnalysis, EndOfTextCharacterNearTheStartOfALargeFileEndsIt) {
+// A DOS end mark inside a log hides nothing after it: the second part is read as usual.
+TEST(SourceAnalysis, CharacterTwentySixInALargeFileIsAnOrdinaryByte) {
   SplitAnalysis a;
   ASSERT_EQ(a.run(largeLog("<CALL:6>DL2XYZ <EOR>\x1a")), AnalysisOutcome::Finished);
-  EXPECT_EQ(a.inventory.fieldNames, (Names{"CALL", "FIRST_ONLY"}));
-  EXPECT_EQ(a.listsHolding("DL1ABC"), std::vector<int>{6});
-  EXPECT_EQ(a.listsHolding("DL2XYZ"), std::vector<int>{7});
+  EXPECT_EQ(a.inventory.fieldNames,
+            (Names{"BAND", "CALL", "FIRST_ONLY", "MODE", "QSO_DATE", "SECOND_ONLY"}));
+  EXPECT_EQ(a.listsHolding("DL1ABC"), std::vector<int>{11});
+  EXPECT_EQ(a.listsHolding("DL2XYZ"), std::vector<int>{8});
 }
 
 TEST(SourceAnalysis, StoppingALargeFileStopsBothParts) {
@@ -442,7 +446,7 @@ TEST(SourceAnalysis, MissingFileChangesNothingAndSaysNothing) {
   a.inventory.fieldNames = {"KEPT"};
   a.stop = true;
   EXPECT_EQ(a.runPath(a.dir.file("absent.adi")), AnalysisOutcome::NoFile);
-  EXPECT_EQ(a.runPath(a.dir.path()), AnalysisOutcome::NoFile);
+  EXPECT_EQ(a.runPath(a.dir.file("absent/log.adi")), AnalysisOutcome::NoFile);
   EXPECT_EQ(a.inventory.fieldNames, Names{"KEPT"});
   EXPECT_TRUE(a.stop);
   EXPECT_TRUE(a.frontEnd.messages.empty());
@@ -466,10 +470,50 @@ TEST(SourceAnalysis, UnreadableFileIsReportedAndLeavesNoInventory) {
   ::close(fd);
   ASSERT_EQ(a.frontEnd.messages.size(), 1u);
   EXPECT_EQ(a.frontEnd.messages[0].kind, MessageKind::Error);
-  EXPECT_EQ(a.frontEnd.messages[0].text, "Cannot read " + path + ": No such device or address");
+  EXPECT_EQ(a.frontEnd.messages[0].text, "Cannot read " + path + ": not a regular file");
   EXPECT_TRUE(a.inventory.fieldNames.empty());
   EXPECT_EQ(a.listsHolding("K1XX"), std::vector<int>{});
   EXPECT_FALSE(a.frontEnd.progressVisible);
+}
+
+// Only a regular file is a log: a FIFO would be read twice (and wait for a writer for ever), a
+// device has no end. Something that cannot even be looked up is named with the system's reason.
+TEST(SourceAnalysis, SourcesThatAreNoRegularFilesAreReported) {
+  struct Case {
+    const char* name;
+    std::function<std::string(const testing::TempDir&)> make;  // the source's path
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"folder", [](const testing::TempDir& dir) { return dir.path(); }, "not a regular file"},
+      {"FIFO",
+       [](const testing::TempDir& dir) {
+         const std::string path = dir.file("log.adi");
+         EXPECT_EQ(::mkfifo(path.c_str(), 0600), 0);
+         return path;
+       },
+       "not a regular file"},
+      {"device", [](const testing::TempDir&) { return std::string("/dev/zero"); },
+       "not a regular file"},
+      {"link loop",
+       [](const testing::TempDir& dir) {
+         const std::string path = dir.file("log.adi");
+         EXPECT_EQ(::symlink(path.c_str(), path.c_str()), 0);
+         return path;
+       },
+       "Too many levels of symbolic links"},
+      {"name too long",
+       [](const testing::TempDir& dir) { return dir.file(std::string(300, 'x') + ".adi"); },
+       "File name too long"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Analysis a;
+    const std::string path = c.make(a.dir);
+    EXPECT_EQ(a.runPath(path), AnalysisOutcome::Failed);
+    ASSERT_EQ(a.frontEnd.messages.size(), 1u);
+    EXPECT_EQ(a.frontEnd.messages[0].text, "Cannot read " + path + ": " + c.reason);
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "filter/filter_run.h"
@@ -79,7 +80,18 @@ Log logWithNotesAcrossTheSplit() {
   return log;
 }
 
-Log logEndedEarly() {
+// Text with a field tag but no end tag after the last record, after NOTES over several lines so
+// that the lines counted and the records read differ.
+Log logWithUnfinishedTail() {
+  Log log;
+  log.add("N1", "20M", "<NOTES:14>first\r\nsecond ");
+  log.fillTo(kLogSize);
+  log.append("end of log\r\n\r\n<CALL:4>K9ZZ <BAND:3>20M\r\n");
+  return log;
+}
+
+// A DOS end mark in the first half is an ordinary byte: both halves are read.
+Log logWithCharacter26() {
   Log log;
   log.fillTo(kLogSize / 10);
   log.append("\x1a");
@@ -219,7 +231,8 @@ const SplitCase kCases[] = {
      },
      true},
     {"a record across the split point", logWithNotesAcrossTheSplit, [](SplitRun&) {}, false},
-    {"an end-of-text character in the first half", logEndedEarly, [](SplitRun&) {}, false},
+    {"a character 26 in the first half", logWithCharacter26, [](SplitRun&) {}, true},
+    {"an unfinished last record", logWithUnfinishedTail, [](SplitRun&) {}, true},
 };
 
 class SplitRunTest : public ::testing::TestWithParam<SplitCase> {};
@@ -272,6 +285,57 @@ TEST(SplitRunProgress, EndsAtTheLinesCounted) {
     EXPECT_GE(run.frontEnd.positionsAtMaximum, 1);
     EXPECT_LE(run.frontEnd.positionsAtMaximum, 2);
     EXPECT_EQ(run.frontEnd.positionPastMaximum, -1);
+  }
+}
+
+}  // namespace
+}  // namespace logsieve::filter
+
+namespace logsieve::filter {
+namespace {
+
+// The second half's outputs are copied in by the system in large pieces that end anywhere in a
+// record: a stop while they are copied must still leave whole records. Once the reading has
+// begun, every look at the events shows the progress first, but not those of the copying in
+// (nor the one after it); a stop at each of these is tried.
+TEST(SplitRunStop, WhileTheSecondHalfIsCopiedInLeavesWholeRecords) {
+  Log log;
+  log.fillTo(std::size_t{40} << 20);  // more than one piece in the second half
+  struct Ended {
+    RunOutcome outcome;
+    int quietEvents;
+    bool secondHalfTaken;
+    std::string filtered;
+    std::string unfiltered;
+  };
+  const auto runStoppedAt = [&log](int stopAt) {
+    SplitRun run(log, true);
+    run.settings.useUniqueValueFilter = false;
+    int quiet = 0;
+    int positionsBefore = 0;
+    run.frontEnd.onEvents = [&](int) {
+      const int positions = run.frontEnd.positionCalls;
+      if (positions > 0 && positions == positionsBefore && ++quiet == stopAt) run.stop = true;
+      positionsBefore = positions;
+    };
+    const RunOutcome outcome = run.run();
+    return Ended{outcome, quiet, run.secondHalfTaken,
+                 testing::readFile(run.dir.file("log_filtered.adi")),
+                 testing::readFile(run.dir.file("log_unfiltered.adi"))};
+  };
+  const Ended whole = runStoppedAt(0);
+  ASSERT_EQ(whole.outcome, RunOutcome::Finished);
+  ASSERT_TRUE(whole.secondHalfTaken);
+  ASSERT_GE(whole.quietEvents, 3);
+  for (int stopAt = 1; stopAt <= whole.quietEvents; ++stopAt) {
+    SCOPED_TRACE("stop at quiet event " + std::to_string(stopAt));
+    const Ended stopped = runStoppedAt(stopAt);
+    EXPECT_EQ(stopped.outcome, RunOutcome::Stopped);
+    for (const auto& [written, full] : {std::pair{&stopped.filtered, &whole.filtered},
+                                        std::pair{&stopped.unfiltered, &whole.unfiltered}}) {
+      EXPECT_TRUE(written->ends_with("<EOR>\r\n") || written->ends_with("<EOH>\r\n"));
+      EXPECT_TRUE(full->starts_with(*written));
+    }
   }
 }
 

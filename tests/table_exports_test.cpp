@@ -49,8 +49,17 @@ struct ExportFixture {
   }
   bool exportFrom(const std::string& filtered) {
     dir.write("log_filtered.adi", filtered);
-    return writeTableExports(filteredPath, settings, frontEnd, [] { return true; }) ==
-           ExportOutcome::Written;
+    return exportAgain();
+  }
+  // Exports from the filtered output as it stands and puts the exports in place.
+  bool exportAgain() {
+    base::OutputFile textFile;
+    base::OutputFile csvFile;
+    const ExportOutcome outcome = writeTableExports(
+        filteredPath, filteredPath, settings, frontEnd, [] { return true; }, textFile, csvFile);
+    textFile.close();
+    csvFile.close();
+    return outcome == ExportOutcome::Written;
   }
   std::vector<std::string> text() const {
     return linesOf(testing::readFile(dir.file("log_filtered.txt")));
@@ -122,6 +131,26 @@ TEST(TableExports, MoreThanFortyFiveFieldsAllGetColumns) {
   EXPECT_EQ(std::count(csv[2].begin(), csv[2].end(), ';'), 50);
 }
 
+// A hostile log with thousands of field names would make tables thousands of times larger than
+// itself: past 1,000 columns neither is written.
+TEST(TableExports, MoreThanAThousandColumnsAreRefused) {
+  for (const int names : {1000, 1001}) {
+    SCOPED_TRACE(names);
+    ExportFixture f;
+    std::string records = kHeader;
+    for (int i = 0; i < names; ++i) records += "<F" + std::to_string(i) + ":1>x <EOR>\r\n";
+    const bool written = f.exportFrom(records);
+    EXPECT_EQ(written, names == 1000);
+    EXPECT_EQ(testing::pathExists(f.dir.file("log_filtered.txt")), written);
+    EXPECT_EQ(testing::pathExists(f.dir.file("log_filtered.csv")), written);
+    if (written) continue;
+    ASSERT_EQ(f.frontEnd.messages.size(), 1u);
+    EXPECT_EQ(f.frontEnd.messages[0].text,
+              "Cannot create " + f.dir.file("log_filtered.txt") + ": more than 1000 fields\n" +
+                  "Cannot create " + f.dir.file("log_filtered.csv") + ": more than 1000 fields");
+  }
+}
+
 TEST(TableExports, FailuresEndTheRunWithAMessage) {
   struct Case {
     const char* name;
@@ -145,10 +174,7 @@ TEST(TableExports, FailuresEndTheRunWithAMessage) {
       path = f.dir.file("log_filtered.txt");
       ASSERT_EQ(::mkdir(path.c_str(), 0700), 0);
     }
-    const bool done = c.filtered.empty()
-                          ? writeTableExports(f.filteredPath, f.settings, f.frontEnd,
-                                              [] { return true; }) == ExportOutcome::Written
-                          : f.exportFrom(c.filtered);
+    const bool done = c.filtered.empty() ? f.exportAgain() : f.exportFrom(c.filtered);
     EXPECT_FALSE(done);
     std::string message = c.message;
     if (const auto at = message.find("PATH"); at != std::string::npos) message.replace(at, 4, path);
@@ -195,6 +221,21 @@ TEST(TableExports, MultiLineNotesAreReadBackWhole) {
                                                "\"DL1AB\";\"line1 line2 x\";\"Bonn\""}));
   EXPECT_EQ(f.text(),
             (std::vector<std::string>{"CALL  NOTES         QTH", "DL1AB line1 line2 x Bonn"}));
+}
+
+// Two header ends on one line leave the second in the filtered output, where it runs into the
+// first record's first name: its line break shows as a blank there too.
+TEST(TableExports, NoCellHoldsALineBreakNamesIncluded) {
+  RunFixture f("Log <EOH> <EOH>\r\n<CALL:5>DL1AB <QTH:4>Bonn <EOR>\r\n");
+  ASSERT_EQ(f.run(), RunOutcome::Finished);
+  for (const auto& file : {f.dir.file("log_filtered.txt"), f.dir.file("log_filtered.csv")}) {
+    const std::string bytes = testing::readFile(file);
+    for (std::size_t at = bytes.find_first_of("\r\n"); at != std::string::npos;
+         at = bytes.find_first_of("\r\n", at + 2)) {
+      EXPECT_EQ(bytes.compare(at, 2, "\r\n"), 0) << file << " has a lone break at " << at;
+    }
+    EXPECT_EQ(linesOf(bytes).size(), 2u) << bytes;
+  }
 }
 
 }  // namespace

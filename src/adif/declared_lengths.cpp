@@ -107,12 +107,26 @@ Step stepFrom(const char*& colon, const char* end) {
   return Step::Next;
 }
 
+// Goes on with stepFrom from the first ':' at or after `from` to the end: whether a window needs
+// fitting.
+bool stepsNeedFitting(const char* from, const char* end) {
+  const char* colon = base::findNear(from, end, ':');
+  for (;;) {
+    const Step step = stepFrom(colon, end);
+    if (step != Step::Next) return step == Step::NeedsFitting;
+  }
+}
+
 // As stepFrom for the tag whose name ends at the ':' at `colon` when its length has one or two
 // digits and a data type of one letter or none, as most have: where its value starts and its
 // length. Reads no further than colon + 5.
 inline bool readShortTag(const char* colon, std::size_t& length, const char*& value) {
   length = digitValue(colon[1]);
   if (length > 9) return false;
+  if (colon[2] == '>') {  // one digit, the usual case
+    value = colon + 3;
+    return true;
+  }
   const char* d = colon + 2;
   if (const unsigned second = digitValue(*d); second < 10) {
     length = length * 10 + second;
@@ -121,6 +135,27 @@ inline bool readShortTag(const char* colon, std::size_t& length, const char*& va
   if (*d == ':' && d[2] == '>' && d[1] != '<' && d[1] != '>') d += 2;
   value = d + 1;
   return *d == '>';
+}
+
+// Where '<' and ':' stand among the sixteen bytes from `from` on, none at or after `end`; the
+// sixteen bytes before `end` must be readable.
+inline base::Hits16 hitsBefore(const char* from, const char* end) {
+  if (end - from >= 16) return base::hits16(from, '<', ':');
+  const base::Hits16 last = base::hits16(end - 16, '<', ':');
+  const auto shift = static_cast<unsigned>(16 - (end - from));
+  return {last.first >> shift, last.second >> shift};
+}
+
+// Whether the window of `length` (below 16) bytes from `value` holds a '<', by `hits` of the
+// sixteen bytes from `value` on; if not, `colon` is set to the first ':' after the window among
+// them, or to nullptr when none stands there.
+inline bool windowHoldsLt(base::Hits16 hits, std::size_t length, const char* value,
+                          const char*& colon) {
+  const unsigned window = (1u << length) - 1;
+  if ((hits.first & window) != 0) return true;
+  const unsigned colons = hits.second & ~window;
+  colon = colons != 0 ? value + static_cast<unsigned>(__builtin_ctz(colons)) : nullptr;
+  return false;
 }
 
 // One pass that clears nearly every record: false when no window of a field tag holds a '<' or
@@ -135,20 +170,26 @@ bool mayNeedFitting(std::string_view record) {
     std::size_t length;
     const char* value;
     if (!readShortTag(colon, length, value) || length >= 16) {
-      const Step step = stepFrom(colon, end);
+      const char* next = colon;  // its own variable: `colon` stays in a register
+      const Step step = stepFrom(next, end);
       if (step != Step::Next) return step == Step::NeedsFitting;
+      colon = next;
       continue;
     }
-    const base::Hits16 hits = base::hits16(value, '<', ':');
-    const unsigned window = (1u << length) - 1;
-    if ((hits.first & window) != 0) return true;
-    const unsigned colons = hits.second & ~window;
-    colon = colons != 0 ? value + __builtin_ctz(colons) : base::findNear(value + 16, end, ':');
+    if (windowHoldsLt(base::hits16(value, '<', ':'), length, value, colon)) return true;
+    if (colon == nullptr) colon = base::findNear(value + 16, end, ':');
   }
-  for (;;) {
-    const Step step = stepFrom(colon, end);
-    if (step != Step::Next) return step == Step::NeedsFitting;
+  // The last tags, read as above in the sixteen bytes that end the record (readShortTag reads
+  // up to colon + 5).
+  while (record.size() >= 16 && end - colon > 5) {
+    std::size_t length;
+    const char* value;
+    if (!readShortTag(colon, length, value) || length >= 16) break;
+    if (length > static_cast<std::size_t>(end - value)) return true;
+    if (windowHoldsLt(hitsBefore(value, end), length, value, colon)) return true;
+    if (colon == nullptr) return end - value > 16 && stepsNeedFitting(value + 16, end);
   }
+  return stepsNeedFitting(colon, end);
 }
 
 // "@@" as the CR LF it is written as, pairs taken from the left as the writing takes them.

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "adif/record_reader.h"
 
+#include <limits>
+
 #include "adif/record_rule.h"
 #include "base/numbers.h"
 #include "base/text.h"
@@ -34,6 +36,7 @@ void RecordReader::reset(const std::string& sourcePath) {
   m_current.clear();
   m_begin = 0;
   m_recordLine = 0;
+  m_fieldTagLine = 0;
   m_searchFrom = 0;
   m_complete = false;
   m_hasRest = false;
@@ -89,7 +92,10 @@ RecordReader::Step RecordReader::takeLine(std::string_view raw) {
     m_current.erase(0, m_begin);
     m_begin = 0;
   }
-  if (m_current.empty()) m_recordLine = m_reader.lineNumber();
+  if (m_current.empty()) {
+    m_recordLine = m_reader.lineNumber();
+    m_recordOffset = m_reader.lineStart();
+  }
   m_searchFrom = m_current.size();
   m_current += ' ';
   m_current += line;
@@ -172,6 +178,7 @@ bool RecordReader::handleHeaderLine(std::string_view line) {
   }
   m_inHeader = false;
   m_headerEnded = true;  // the stream writes the header out
+  m_fieldTagLine = 0;
   m_current.clear();
   m_begin = 0;
   m_searchFrom = 0;
@@ -214,6 +221,7 @@ void RecordReader::finishRecord() {
     m_begin = 0;
     m_searchFrom = 0;
     m_complete = false;
+    m_fieldTagLine = 0;
     return;
   }
   // The next record is " " and the rest of the line trimmed (the line itself is trimmed, so only
@@ -225,8 +233,25 @@ void RecordReader::finishRecord() {
   m_begin = next - 1;
   m_current[m_begin] = ' ';
   m_recordLine = m_reader.lineNumber();
+  m_fieldTagLine = m_recordLine;  // the rest holds a field tag, or it would not be a record
   m_searchFrom = m_begin;
   checkComplete(false, findRecordEnd(m_current, m_begin));
+}
+
+std::int64_t RecordReader::unfinishedRecordLine() const {
+  if (m_inHeader || m_complete || m_current.size() <= m_begin) return 0;
+  if (firstFieldTag(std::string_view(m_current).substr(m_begin)) == npos) return 0;
+  if (m_fieldTagLine != 0) return m_fieldTagLine;
+  // Its line is looked for in the source again, from where the record began: noting it on the
+  // way would cost every record of the log.
+  base::LineReader again;
+  if (again.open(m_sourcePath, m_recordOffset, std::numeric_limits<std::uint64_t>::max()))
+    return m_recordLine;
+  std::int64_t line = m_recordLine;
+  for (std::string_view text; again.next(text); ++line) {
+    if (firstFieldTag(base::trim(text)) != npos) return line;
+  }
+  return m_recordLine;
 }
 
 bool RecordReader::fail(std::string message) {

@@ -64,6 +64,10 @@ class RecordReader {
   // every complete record before the next readLine.
   void finishRecord();
 
+  // At the end of the source: the line of the first field tag ("<" NAME ":" DIGIT) in text
+  // after the last end-of-record tag, a record that never ended; 0 when there is none.
+  std::int64_t unfinishedRecordLine() const;
+
   // The last failure: "Cannot read PATH: reason".
   const std::string& error() const { return m_error; }
 
@@ -88,8 +92,12 @@ class RecordReader {
   std::size_t m_headerLength = 0;
   std::string m_current;
   std::size_t m_begin = 0;  // where the current record starts in m_current (after records taken)
-  std::int64_t m_recordLine = 0;  // the line on which the current record began
-  std::size_t m_searchFrom = 0;   // "<eor>" cannot stand before the text last appended
+  std::int64_t m_recordLine = 0;     // the line on which the current record began
+  std::uint64_t m_recordOffset = 0;  // where that line begins in the source
+  // The line of its first field tag when it began after another record's end tag on its line,
+  // else 0.
+  std::int64_t m_fieldTagLine = 0;
+  std::size_t m_searchFrom = 0;  // "<eor>" cannot stand before the text last appended
   bool m_complete = false;
   std::size_t m_recordEnd = 0;  // the record's length within m_current
   bool m_hasRest = false;       // another record starts after the end tag on its line

@@ -16,11 +16,13 @@ namespace {
 constexpr std::string_view kLineEnd = "\r\n";
 constexpr std::uint64_t kReadAheadSize = std::uint64_t{8} << 20;
 
-bool sameFile(const std::string& a, const std::string& b) {
-  struct stat first {};
-  struct stat second {};
-  return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
-         first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+// Whether the name `output` holds the source's only link: replacing it would take the source's
+// bytes away. A link at the name, or a second name of the source, is replaced harmlessly.
+bool isTheSourceItself(const std::string& output, const std::string& source) {
+  struct stat entry {};
+  struct stat file {};
+  return ::lstat(output.c_str(), &entry) == 0 && ::stat(source.c_str(), &file) == 0 &&
+         entry.st_dev == file.st_dev && entry.st_ino == file.st_ino && entry.st_nlink < 2;
 }
 
 }  // namespace
@@ -53,7 +55,7 @@ std::optional<std::string> RecordStream::open(const std::string& sourcePath,
   m_reader.setLimits(m_maxLineLength, m_maxRecordLength);
   if (auto error = m_reader.open(sourcePath)) return "Cannot read " + sourcePath + ": " + *error;
   for (const std::string* output : {&paths.filtered, &paths.unfiltered}) {
-    if (*output == sourcePath || sameFile(*output, sourcePath)) {
+    if (*output == sourcePath || isTheSourceItself(*output, sourcePath)) {
       m_reader.close();
       return "Cannot create " + *output + ": it is the source file itself";
     }
@@ -64,7 +66,7 @@ std::optional<std::string> RecordStream::open(const std::string& sourcePath,
   }
   if (!m_unfiltered.create(paths.unfiltered)) {
     m_reader.close();
-    m_filtered.close();
+    m_filtered.discard();
     return m_unfiltered.error();
   }
   // On a large log reading ahead takes the copying from the system's cache off this thread.
@@ -133,6 +135,15 @@ std::uint64_t RecordStream::copyWritten(Output output, int source, std::uint64_t
 bool RecordStream::writeLine(Output output, std::string_view text) {
   base::OutputFile& out = file(output);
   if (!out.write(text) || !out.write(kLineEnd)) return fail(out.error());
+  return true;
+}
+
+bool RecordStream::finishWriting() {
+  m_reader.close();
+  const bool filteredOk = m_filtered.finishWriting();
+  const bool unfilteredOk = m_unfiltered.finishWriting();
+  if (!filteredOk) return fail(m_filtered.error());
+  if (!unfilteredOk) return fail(m_unfiltered.error());
   return true;
 }
 

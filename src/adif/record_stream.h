@@ -41,7 +41,8 @@ class RecordStream {
  public:
   enum class Step { Line, End, Failed };
 
-  // Opens the source and creates both outputs. On failure the error names the file and the
+  // Opens the source and starts both outputs (see base::OutputFile::create: they replace what
+  // stands at their names only when closed). On failure the error names the file and the
   // reason; nothing has been read.
   std::optional<std::string> open(const std::string& sourcePath, const OutputPaths& paths);
   // The clock of the header's time stamp (the local time by default); set before open.
@@ -76,6 +77,10 @@ class RecordStream {
     return m_reader.endsAt(offset) && m_reader.betweenRecords();
   }
   bool passed(std::uint64_t offset) const { return m_reader.passed(offset); }
+  // The lines read so far, continuation lines included.
+  std::int64_t lineNumber() const { return m_reader.lineNumber(); }
+  // See RecordReader::unfinishedRecordLine.
+  std::int64_t unfinishedRecordLine() const { return m_reader.unfinishedRecordLine(); }
   // The complete record; valid until finishRecord.
   const Record& record() { return m_reader.record(); }
   // Empties the current record, or starts the next one from what followed the end tag on its
@@ -92,7 +97,13 @@ class RecordStream {
   // As writeWritten, for up to `length` bytes of the file `source` from `offset` on, copied by
   // the system (see OutputFile::copyFrom); how many. A failure sets error().
   std::uint64_t copyWritten(Output output, int source, std::uint64_t offset, std::uint64_t length);
-  // Closes all three files; false when flushing an output failed.
+  // Closes the source and writes out both outputs, which stay open to be read back at
+  // readPath() before they are put in place; false when writing failed.
+  bool finishWriting();
+  std::string readPath(Output output) const {
+    return output == Output::Filtered ? m_filtered.readPath() : m_unfiltered.readPath();
+  }
+  // Closes the source and puts both outputs in place; false when writing them failed.
   bool close();
   // The last failure: "Cannot read|write|create PATH: reason".
   const std::string& error() const { return m_error; }

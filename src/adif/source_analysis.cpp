@@ -65,7 +65,7 @@ AnalysisOutcome analyseSourceFile(
     StopFlag& stopRequested,
     const std::function<void(const SourceInventory&)>& restoreFieldSelection,
     const base::SplitOptions& options) {
-  if (!base::isFile(path)) return AnalysisOutcome::NoFile;
+  if (!base::existsAt(path)) return AnalysisOutcome::NoFile;
 
   // A file that cannot be read leaves no inventory: what it held before belongs to another file.
   const auto fail = [&](const std::string& reason) {
@@ -85,6 +85,8 @@ AnalysisOutcome analyseSourceFile(
     return !stopRequested;
   };
 
+  // A FIFO would be read twice (counted, then analysed), a device without end.
+  if (auto reason = base::notRegularReason(path)) return fail(*reason);
   const std::uint64_t split = base::findSplitPoint(path, options, 0.5, recordSplitPlace);
   base::LineReader reader;
   if (auto error = reader.open(path, 0, split == 0 ? kToTheEnd : split)) return fail(*error);
@@ -145,11 +147,6 @@ AnalysisOutcome analyseSourceFile(
       return fail(reader.error());
     }
     if (!second || readingSecondPart) break;
-    // A character 26 in the first part ends the text there: the second part is not read.
-    if (reader.endedByEndOfText()) {
-      second->cancel();
-      break;
-    }
     const bool finished = second->wait([&] {
       frontEnd.setProgressPosition(position + secondLines());
       return keepGoing();

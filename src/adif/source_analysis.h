@@ -15,7 +15,8 @@ enum class AnalysisOutcome {
   HeaderMissing,  // no "<EOH>": the message was shown; the inventory holds what was gathered
   Stopped,        // the stop flag was set; field names emptied, call lists kept as gathered
   NoFile,         // nothing exists at the path: nothing changed, nothing shown
-  Failed,         // the file could not be read: the message was shown, the inventory is empty
+  Failed,         // the file could not be read, or is not a regular file (a folder, a FIFO, a
+                  // device): the message was shown, the inventory is empty
 };
 
 inline constexpr const char* kHeaderMissingText = "<EOH> not found - no valid ADIF file!";

@@ -12,8 +12,20 @@ namespace logsieve::base {
 // `name` in `folder`, with one '/' between them ("" as the folder leaves the name alone).
 std::string joinPath(const std::string& folder, const std::string& name);
 
-// Whether something other than a folder exists at `path`.
-bool isFile(const std::string& path);
+// The folder of `path` ("." for a bare name): "logs/a.adi" -> "logs", "/a.adi" -> "/".
+std::string folderOf(const std::string& path);
+
+// Whether anything stands at `path` (a name that cannot be looked up, a link loop say, counts
+// as something); a dangling link is nothing.
+bool existsAt(const std::string& path);
+
+// Why `path` cannot be read as a regular file: "not a regular file" for a folder, FIFO or
+// device, else the system's reason (a link loop, a name too long); nothing for a regular file.
+std::optional<std::string> notRegularReason(const std::string& path);
+
+// Opens `path` for reading without ever waiting (a FIFO put in place of a file gives no data
+// instead of a hang); -1 with errno set on failure.
+int openForReading(const std::string& path);
 
 // Whether a regular file exists at `path`.
 bool isRegularFile(const std::string& path);

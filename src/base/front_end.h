@@ -12,6 +12,7 @@ namespace logsieve {
 enum class MessageKind {
   Error,              // caption "Error", one OK button
   Information,        // caption "Information", information icon, OK
+  Warning,            // shown as Information; the console writes it with the errors
   DataError,          // caption "Data Error", no icon, OK
   DataErrorOkCancel,  // caption "Data Error", no icon, OK and Cancel
   Confirmation,       // caption "Confirmation", question icon, Yes and No

@@ -15,18 +15,16 @@
 namespace logsieve::base {
 namespace {
 
-constexpr char kSub = 26;
 constexpr std::uint64_t kToTheEnd = std::numeric_limits<std::uint64_t>::max();
 
 // What counting the bytes [begin, end) of a file found: line ends, and the bytes after the last.
 struct PartCount {
   std::int64_t lineEnds = 0;
   std::size_t lineLength = 0;
-  bool endedBySub = false;
   bool stopped = false;
   std::int64_t tooLongLine = 0;      // the number within the part of a line over the limit
   std::optional<std::string> error;  // the system's reason
-  bool ended() const { return endedBySub || stopped || tooLongLine != 0 || error; }
+  bool ended() const { return stopped || tooLongLine != 0 || error; }
 };
 
 // Counts a part that begins at the start of a line; `stop()` is asked every `stopEvery` buffers,
@@ -58,11 +56,7 @@ PartCount countPart(int fd, std::uint64_t begin, std::uint64_t end, std::size_t 
     if (got == 0) break;
     offset += static_cast<std::uint64_t>(got);
     const char* data = buffer.get();
-    std::size_t n = static_cast<std::size_t>(got);
-    if (const void* sub = std::memchr(data, kSub, n)) {
-      n = static_cast<std::size_t>(static_cast<const char*>(sub) - data);
-      part.endedBySub = true;
-    }
+    const auto n = static_cast<std::size_t>(got);
     // A line within one buffer is shorter than the limit; only one running over buffers is not.
     const std::size_t first = findLineBreak(data, 0, n);
     if (part.lineLength + first > maxLineLength) {
@@ -73,7 +67,6 @@ PartCount countPart(int fd, std::uint64_t begin, std::uint64_t end, std::size_t 
         countLineEnds(width, reinterpret_cast<const unsigned char*>(data), n, previousCr);
     const std::size_t last = findLastLineBreak(data, n);
     part.lineLength = last == n ? part.lineLength + n : n - last - 1;
-    if (part.endedBySub) break;
   }
   return part;
 }
@@ -103,7 +96,7 @@ LineCount countLines(const std::string& path, std::size_t maxLineLength,
   if (maxLineLength < kReadBufferSize) return countByReader(path, maxLineLength, keepGoing);
 
   LineCount count;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = openForReading(path);
   if (fd < 0) {
     count.error = std::strerror(errno);
     return count;

@@ -17,8 +17,8 @@ struct LineCount {
   bool stopped = false;              // `keepGoing` said no: nothing was counted
 };
 
-// Counts the lines of a file by the rules of LineReader, streaming it without splitting it into
-// lines; a large file is counted in two parts at once (see SplitOptions). A line longer than
+// Counts the lines of a file (a log: a character 26 is an ordinary byte) by the rules of
+// LineReader, streaming it without splitting it into lines; a large file is counted in two parts at once (see SplitOptions). A line longer than
 // `maxLineLength` is an error, as it is for LineReader. `keepGoing` is called on the calling
 // thread every buffer or so, to let events run; when it returns false the count stops.
 LineCount countLines(const std::string& path, std::size_t maxLineLength = kMaxLineLength,

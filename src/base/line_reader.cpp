@@ -152,7 +152,7 @@ std::optional<std::string> LineReader::open(const std::string& path) {
 std::optional<std::string> LineReader::open(const std::string& path, std::uint64_t begin,
                                             std::uint64_t end) {
   close();
-  m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  m_fd = openForReading(path);
   if (m_fd < 0) return std::string(std::strerror(errno));
   if (begin > 0 && ::lseek(m_fd, static_cast<off_t>(begin), SEEK_SET) < 0) {
     std::string reason = std::strerror(errno);
@@ -170,7 +170,6 @@ std::optional<std::string> LineReader::open(const std::string& path, std::uint64
   m_nextSub = 0;
   m_tagBufferStart = ~std::uint64_t{0};
   m_finished = false;
-  m_endedBySub = false;
   m_skipLeadingLf = false;
   m_lineNumber = 0;
   m_carry.clear();
@@ -194,7 +193,7 @@ bool LineReader::refill() {
   if (got < 0) m_error = std::strerror(static_cast<int>(-got));
   if (got <= 0) return false;
   m_end = static_cast<std::size_t>(got);
-  m_nextSub = findIn(m_buffer.get(), 0, m_end, kSub);
+  m_nextSub = nextSubFrom(0);
   return true;
 }
 
@@ -305,7 +304,7 @@ void LineReader::findTag(std::size_t from) {
 // The first CR, LF or character 26 at or after m_pos, or m_end. A character 26 is rare, so its
 // place is looked up once per buffer; CR and LF are looked for together.
 std::size_t LineReader::findLineEnd() {
-  if (m_nextSub < m_pos) m_nextSub = findIn(m_buffer.get(), m_pos, m_end, kSub);
+  if (m_nextSub < m_pos) m_nextSub = nextSubFrom(m_pos);
   return findLineBreak(m_buffer.get(), m_pos, m_nextSub);
 }
 
@@ -320,7 +319,7 @@ bool LineReader::atEnd() {
       if (m_buffer[m_pos] == '\n') ++m_pos;
       continue;
     }
-    if (m_buffer[m_pos] == kSub) m_finished = m_endedBySub = true;
+    if (m_subEnds && m_buffer[m_pos] == kSub) m_finished = true;
     break;
   }
   return m_finished;
@@ -336,12 +335,13 @@ bool LineReader::tooLong(std::size_t length) {
 }
 
 std::size_t LineReader::nextSubFrom(std::size_t from) const {
-  return findIn(m_buffer.get(), from, m_end, kSub);
+  return m_subEnds ? findIn(m_buffer.get(), from, m_end, kSub) : m_end;
 }
 
 // Any line: one that goes on in the next buffer, the last one, a character 26, a read error.
 bool LineReader::nextAcrossBuffers(std::string_view& line) {
   if (atEnd()) return false;
+  m_lineStart = m_bufferStart + m_pos;
   m_carry.clear();
   bool carrying = false;
   while (true) {
@@ -364,7 +364,7 @@ bool LineReader::nextAcrossBuffers(std::string_view& line) {
     const char ending = m_buffer[end];
     m_pos = end + 1;
     if (ending == kSub) {
-      m_finished = m_endedBySub = true;
+      m_finished = true;
     } else if (ending == '\r') {
       if (m_pos < m_end) {
         if (m_buffer[m_pos] == '\n') ++m_pos;

@@ -21,8 +21,10 @@ inline constexpr std::size_t kMaxLineLength = std::size_t{64} << 20;
 std::string lineTooLongReason(std::int64_t lineNumber, std::size_t limit);
 
 // Reads a text file line by line through a large buffer. CR LF, CR alone and LF alone each end
-// a line; a character 26 ends the reading as the physical end does; a last line without an
-// ending still counts. Lines are given without their ending and without any other change.
+// a line; a last line without an ending still counts. Lines are given without their ending and
+// without any other change. A character 26 is an ordinary byte (as in a log), unless
+// endAtCharacter26 says it ends the reading as the physical end does (the DOS end mark of a
+// list file).
 class LineReader {
  public:
   LineReader();
@@ -38,6 +40,8 @@ class LineReader {
   // A line longer than `limit` bytes ends the reading with error() set (kMaxLineLength by
   // default; tests use small limits).
   void setMaxLineLength(std::size_t limit) { m_maxLineLength = limit; }
+  // Whether a character 26 ends the text (off by default); set before open.
+  void endAtCharacter26(bool ends) { m_subEnds = ends; }
   // How many bytes the scans take a step (the widest the processor runs by default).
   void setScanWidth(ScanWidth width) { m_width = width; }
   void close();
@@ -50,6 +54,7 @@ class LineReader {
       if (m_nextSub < m_pos) m_nextSub = nextSubFrom(m_pos);
       const std::size_t end = findLineBreak(m_buffer.get(), m_pos, m_nextSub);
       if (end < m_nextSub && end - m_pos <= m_maxLineLength) {
+        m_lineStart = m_bufferStart + m_pos;
         line = std::string_view(m_buffer.get() + m_pos, end - m_pos);
         m_pos = end + 1;
         if (m_buffer[end] == '\r') {
@@ -80,6 +85,8 @@ class LineReader {
   bool atEnd();
   // The system's reason when a read failed (or the line that was too long), else empty.
   const std::string& error() const { return m_error; }
+  // Where the line last given by next() begins in the file.
+  std::uint64_t lineStart() const { return m_lineStart; }
   // Lines given so far: the number of the line last given by next().
   std::int64_t lineNumber() const { return m_lineNumber; }
   // Reads ahead on a thread of its own from now on when the file holds at least `minimumSize`
@@ -88,8 +95,6 @@ class LineReader {
   void readAhead(std::uint64_t minimumSize);
   // Lines counted as read before the range opened, so that line numbers go on from there.
   void setLinesBefore(std::int64_t lines) { m_lineNumber = lines; }
-  // Whether a character 26 ended the text before its physical end.
-  bool endedByEndOfText() const { return m_endedBySub; }
   // Whether the lines given so far end exactly at byte `offset` of the file (a line's ending
   // included).
   bool endsAt(std::uint64_t offset) const {
@@ -105,7 +110,7 @@ class LineReader {
 
   // Any line: one that goes on in the next buffer, the last one, a character 26, a read error.
   bool nextAcrossBuffers(std::string_view& line);
-  // The next character 26 from `from` on in the buffer, or its end.
+  // The next character 26 from `from` on in the buffer that ends the text, or its end.
   std::size_t nextSubFrom(std::size_t from) const;
   bool refill();
   void findTag(std::size_t from);
@@ -118,6 +123,7 @@ class LineReader {
   std::size_t m_pos = 0;
   std::size_t m_end = 0;
   std::uint64_t m_bufferStart = 0;  // the file offset of m_buffer[0]
+  std::uint64_t m_lineStart = 0;    // the file offset of the line last given
   std::size_t m_nextSub = 0;        // the next character 26, valid while >= m_pos
   // Where the next watched tag stands in the buffer that began at m_tagBufferStart, or m_end.
   std::size_t m_nextTagStart = 0;
@@ -133,7 +139,7 @@ class LineReader {
   };
   WatchedTag m_tags[2];
   bool m_finished = false;
-  bool m_endedBySub = false;
+  bool m_subEnds = false;
   std::uint64_t m_remaining = 0;  // bytes of the range still to read
   bool m_skipLeadingLf = false;   // a CR ended the last buffer; its LF may start the next
   std::size_t m_maxLineLength = kMaxLineLength;

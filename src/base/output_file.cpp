@@ -2,12 +2,15 @@
 #include "base/output_file.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
+#include <random>
 #include <stop_token>
 #include <thread>
 
@@ -18,6 +21,31 @@ namespace {
 
 constexpr std::size_t kFirstBufferSize = 64 << 10;
 constexpr std::size_t kBufferSize = 1 << 20;
+
+// A name beside `path` that no user would choose and no other run picks:
+// "dir/.name.logsieve-x7Kq2pWm".
+std::string passingName(const std::string& path) {
+  static constexpr char kLetters[] =
+      "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  thread_local std::mt19937 random(std::random_device{}());
+  std::string suffix(8, ' ');
+  for (char& c : suffix) c = kLetters[random() % (sizeof kLetters - 1)];
+  const std::string folder = folderOf(path);
+  const auto slash = path.find_last_of('/');
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  return joinPath(folder, "." + name + ".logsieve-" + suffix);
+}
+
+// Retries `attempt(name)` with fresh passing names while the name is taken; 0 or the errno.
+template <typename Attempt>
+int underPassingName(const std::string& path, std::string& name, Attempt attempt) {
+  for (int tries = 0; tries < 100; ++tries) {
+    name = passingName(path);
+    if (attempt(name)) return 0;
+    if (errno != EEXIST) return errno;
+  }
+  return EEXIST;
+}
 
 }  // namespace
 
@@ -85,17 +113,29 @@ class OutputFile::Writer {
 OutputFile::OutputFile() = default;
 
 OutputFile::~OutputFile() {
-  close();
+  discard();
 }
 
 bool OutputFile::create(const std::string& path) {
-  close();
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  discard();
+  m_isOutput = true;
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return adopt(path, -1, EISDIR);
+  int fd = ::open(folderOf(path).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+  // A file system without unnamed files: a passing name, replaced by the output's own at the end.
+  if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
+    const int error = underPassingName(path, m_passingName, [&](const std::string& name) {
+      fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+      return fd >= 0;
+    });
+    if (error != 0) m_passingName.clear();
+    errno = error;
+  }
   return adopt(path, fd, fd < 0 ? errno : 0);
 }
 
 bool OutputFile::createTemporary(const std::string& directory) {
-  close();
+  discard();
   const int fd = ::open(directory.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
   return adopt(directory + "/(temporary file)", fd, fd < 0 ? errno : 0);
 }
@@ -107,6 +147,7 @@ bool OutputFile::adopt(const std::string& path, int fd, int openError) {
   m_size = 0;
   m_fd = fd;
   if (m_fd < 0) {
+    m_isOutput = false;
     fail("create", openError);
     return false;
   }
@@ -184,18 +225,76 @@ bool OutputFile::flushInBackground() {
   return true;
 }
 
-bool OutputFile::close() {
+bool OutputFile::finishWriting() {
   if (m_fd < 0) return m_error.empty();
   if (m_error.empty()) flush();
   m_writer.reset();
+  return m_error.empty();
+}
+
+std::string OutputFile::readPath() const {
+  return m_passingName.empty() ? "/proc/self/fd/" + std::to_string(m_fd) : m_passingName;
+}
+
+bool OutputFile::close() {
+  if (m_fd < 0) return m_error.empty();
+  finishWriting();
+  if (m_isOutput) putInPlace();
   if (::close(m_fd) != 0 && m_error.empty()) fail("write", errno);
   m_fd = -1;
   return m_error.empty();
 }
 
+void OutputFile::discard() {
+  if (m_fd < 0) return;
+  m_writer.reset();
+  ::close(m_fd);
+  m_fd = -1;
+  if (!m_passingName.empty()) ::unlink(m_passingName.c_str());
+  m_passingName.clear();
+  m_isOutput = false;
+}
+
+// A name cannot be given to an unnamed file over an existing one: it gets a passing name first,
+// which the rename then takes away again.
+bool OutputFile::putInPlace() {
+  m_isOutput = false;
+  if (m_passingName.empty()) {
+    const std::string self = "/proc/self/fd/" + std::to_string(m_fd);
+    const int error = underPassingName(m_path, m_passingName, [&](const std::string& name) {
+      if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
+        return true;
+      // No /proc: the file itself, where the system lets this program do that.
+      return errno == ENOENT && ::linkat(m_fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0;
+    });
+    if (error != 0) {
+      m_passingName.clear();
+      fail("create", error);
+      return false;
+    }
+  }
+  const bool renamed = ::rename(m_passingName.c_str(), m_path.c_str()) == 0;
+  const int error = errno;
+  if (!renamed) ::unlink(m_passingName.c_str());
+  m_passingName.clear();
+  if (!renamed) fail("create", error);
+  return renamed;
+}
+
 void OutputFile::fail(const char* action, int error) {
   if (m_error.empty())
     m_error = std::string("Cannot ") + action + " " + m_path + ": " + std::strerror(error);
+}
+
+OutputFolderLock::OutputFolderLock(const std::string& folder)
+    : m_fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+  if (m_fd < 0) return;
+  while (::flock(m_fd, LOCK_EX) != 0 && errno == EINTR) {
+  }
+}
+
+OutputFolderLock::~OutputFolderLock() {
+  if (m_fd >= 0) ::close(m_fd);  // releases the lock
 }
 
 }  // namespace logsieve::base

@@ -7,6 +7,7 @@
 
 #include "adif/record_stream.h"
 #include "base/front_end.h"
+#include "cli/console_front_end.h"
 
 namespace logsieve::cli {
 
@@ -18,9 +19,9 @@ inline constexpr int kExitInterrupted = 130;
 // The whole of logsieve-cli, in-process: `args` without the program name. `stopRequested` is
 // set from outside (Ctrl+C) to stop the run as a confirmed stop.
 int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-           StopFlag& stopRequested);
+           StopFlag& stopRequested, ProgressLine progress = {});
 // The same with the clock of the outputs' time stamp given (tests pin it).
 int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-           StopFlag& stopRequested, const adif::LocalClock& clock);
+           StopFlag& stopRequested, const adif::LocalClock& clock, ProgressLine progress = {});
 
 }  // namespace logsieve::cli

@@ -21,7 +21,8 @@ namespace logsieve::cli {
 std::optional<std::string> loadProfile(const std::string& profilePath, settings::IniFile& profile);
 
 // Restores section "ADIF Fields" of the profile after the analysis of SOURCE.
-void restoreProfileFieldSelection(const settings::IniFile& profile, const adif::SourceInventory& inventory,
+void restoreProfileFieldSelection(const settings::IniFile& profile,
+                                  const adif::SourceInventory& inventory,
                                   filter::FilterSettings& settings);
 
 // Applies every other key of the profile in load order; SOURCE keeps the place of "File Name".
@@ -33,7 +34,7 @@ void applyProfile(const settings::IniFile& profile, const lists::ReferenceLists&
 void printStatistics(const stats::StatisticsTables& tables, std::ostream& out);
 
 // Writes the statistics as JSON; the text to show when the file cannot be written.
-std::optional<std::string> writeStatisticsJson(const stats::StatisticsTables& tables, std::int64_t foundCount,
-                                               const std::string& path);
+std::optional<std::string> writeStatisticsJson(const stats::StatisticsTables& tables,
+                                               std::int64_t foundCount, const std::string& path);
 
 }  // namespace logsieve::cli

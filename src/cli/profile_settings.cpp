@@ -13,7 +13,8 @@ std::optional<std::string> loadProfile(const std::string& profilePath, settings:
   return std::nullopt;
 }
 
-void restoreProfileFieldSelection(const settings::IniFile& profile, const adif::SourceInventory& inventory,
+void restoreProfileFieldSelection(const settings::IniFile& profile,
+                                  const adif::SourceInventory& inventory,
                                   filter::FilterSettings& settings) {
   settings::restoreFieldSelection(profile, inventory, settings);
 }
@@ -22,7 +23,8 @@ void applyProfile(const settings::IniFile& profile, const lists::ReferenceLists&
                   const adif::SourceInventory& inventory, filter::FilterSettings& settings,
                   stats::StatisticsOptions& options) {
   const settings::DateFormat dateFormat = settings::DateFormat::fromEnvironment();
-  const settings::SettingsContext context{lists, inventory, dateFormat, filter::CalendarDate::today()};
+  const settings::SettingsContext context{lists, inventory, dateFormat,
+                                          filter::CalendarDate::today()};
   settings::applySettings(profile, settings, options, context);
 }
 

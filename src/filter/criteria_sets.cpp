@@ -18,6 +18,7 @@ ExternalValuesLoad loadExternalValues(const std::string& path, lists::NameSet& v
                                       const std::function<bool()>& keepGoing) {
   values.clear();
   base::LineReader reader;
+  reader.endAtCharacter26(true);
   if (auto error = reader.open(path)) return {"Cannot read " + path + ": " + *error};
   std::string upper;
   std::string_view line;

@@ -4,7 +4,6 @@
 #include <sys/statvfs.h>
 
 #include <algorithm>
-#include <filesystem>
 
 #include "adif/field_readers.h"
 #include "adif/record_rule.h"
@@ -15,11 +14,6 @@
 
 namespace logsieve::filter {
 namespace {
-
-std::string directoryOf(const std::string& path) {
-  const std::string directory = std::filesystem::path(path).parent_path().string();
-  return directory.empty() ? "." : directory;
-}
 
 // Whether the disk holding `directory` has room for `size` more bytes while the temporary files
 // still take theirs: a nearly full disk must not fail a run that reading alone would finish.
@@ -50,11 +44,17 @@ RunOutcome FilterRun::startRun(bool sourceBoxShowsFile) {
   m_uniqueValues.clear();
   m_router.reset();
   m_secondHalfTaken = false;
+  m_unfinishedRecordLine = 0;
   m_error.clear();
 
-  if (auto failed = validateFilterSettings(m_settings, sourceBoxShowsFile, base::isFile)) {
+  if (auto failed = validateFilterSettings(m_settings, sourceBoxShowsFile, base::existsAt)) {
     m_frontEnd.showMessage(MessageKind::Error, *failed);
     return RunOutcome::Refused;
+  }
+  if (auto reason = base::notRegularReason(m_settings.fileName)) {
+    m_frontEnd.showMessage(MessageKind::Error,
+                           "Cannot read " + m_settings.fileName + ": " + *reason);
+    return RunOutcome::Failed;
   }
   const auto keepGoing = [this] {
     m_frontEnd.processEvents();
@@ -114,16 +114,22 @@ RunOutcome FilterRun::startRun(bool sourceBoxShowsFile) {
 
   const RunOutcome read = readSource();
   if (read != RunOutcome::Finished) return read;
-  if (!m_stream.close()) return failWith(m_stream.error());
+  if (!m_stream.finishWriting()) return failWith(m_stream.error());
   if (m_statistics != nullptr) m_statistics->finishStatistics(foundCount());
   m_frontEnd.setProgressVisible(false);
   if ((m_settings.saveAsText || m_settings.saveAsCsv) && foundCount() > 0) {
     const ExportOutcome exported =
-        writeTableExports(m_paths.filtered, m_settings, m_frontEnd, keepGoing);
+        writeTableExports(m_paths.filtered, m_stream.readPath(adif::Output::Filtered), m_settings,
+                          m_frontEnd, keepGoing, m_text, m_csv);
     if (exported != ExportOutcome::Written) {
-      m_frontEnd.setRunning(false);
-      return exported == ExportOutcome::Stopped ? RunOutcome::Stopped : RunOutcome::Failed;
+      return endEarly(exported == ExportOutcome::Stopped ? RunOutcome::Stopped
+                                                         : RunOutcome::Failed);
     }
+  }
+  if (auto failure = putOutputsInPlace()) {
+    m_frontEnd.setRunning(false);
+    m_frontEnd.showMessage(MessageKind::Error, *failure);
+    return RunOutcome::Failed;
   }
   m_frontEnd.setRunning(false);
   if (m_settings.displayResults && foundCount() > 0) {
@@ -131,6 +137,13 @@ RunOutcome FilterRun::startRun(bool sourceBoxShowsFile) {
                                                        : m_paths.filtered);
   }
   m_frontEnd.showMessage(MessageKind::Information, finalMessage());
+  if (m_unfinishedRecordLine != 0) {
+    m_frontEnd.showMessage(MessageKind::Warning, "Warning: the text from line " +
+                                                     std::to_string(m_unfinishedRecordLine) +
+                                                     " of " + m_settings.fileName +
+                                                     " to its end has no <EOR>; it is in "
+                                                     "neither output.");
+  }
   m_frontEnd.focusStatistics();
   return RunOutcome::Finished;
 }
@@ -143,7 +156,10 @@ RunOutcome FilterRun::readSource() {
     if (stopConfirmed()) return endEarly(RunOutcome::Stopped);
     std::int64_t lines = 0;
     const auto step = m_stream.readLines(adif::kLinesPerRead, lines);
-    if (step == adif::RecordStream::Step::End) break;
+    if (step == adif::RecordStream::Step::End) {
+      m_unfinishedRecordLine = m_stream.unfinishedRecordLine();
+      break;
+    }
     if (step == adif::RecordStream::Step::Failed) return failWith(m_stream.error());
     position += lines;
     showProgress(position);
@@ -166,7 +182,7 @@ RunOutcome FilterRun::readSource() {
       }
     }
   }
-  m_secondHalf.reset();  // a character 26 ended the source before the split point
+  m_secondHalf.reset();  // the source shrank before the split point
   return RunOutcome::Finished;
 }
 
@@ -197,7 +213,7 @@ void FilterRun::startSecondHalf() {
   m_secondHalf =
       SecondHalfRun::start(m_settings, m_statistics != nullptr ? &m_statistics->options() : nullptr,
                            m_lists, m_inventory, m_externalValues, m_split,
-                           directoryOf(m_paths.filtered), m_splitOptions.scanWidth);
+                           base::folderOf(m_paths.filtered), m_splitOptions.scanWidth);
 }
 
 // The first half has been read up to the split point: waits for the second, and takes its
@@ -212,12 +228,14 @@ FilterRun::Join FilterRun::joinSecondHalf(std::int64_t position) {
   if (!finished) return Join::Stopped;
   const std::unique_ptr<SecondHalfRun> second = std::move(m_secondHalf);
   if (!second->succeeded() || !secondHalfStillFits(*second) ||
-      !roomFor(directoryOf(m_paths.filtered), second->outputSize())) {
+      !roomFor(base::folderOf(m_paths.filtered), second->outputSize())) {
     return Join::ReadOn;
   }
   if (!mergeSecondHalf(*second)) return m_error.empty() ? Join::Stopped : Join::Failed;
   m_frontEnd.setProgressPosition(std::min(position + second->linesRead(), m_progressMaximum));
   m_frontEnd.showFoundCount(foundCount());
+  if (const std::int64_t line = second->unfinishedRecordLine())
+    m_unfinishedRecordLine = m_stream.lineNumber() + line;
   m_secondHalfTaken = true;
   return Join::Merged;
 }
@@ -239,14 +257,13 @@ bool FilterRun::mergeSecondHalf(SecondHalfRun& second) {
   };
   // A long stretch is copied by the system, file to file, a piece at a time so that events run
   // between; short ones (between the records kept aside) and what the system cannot copy go
-  // through the buffers.
+  // through the buffers. A piece ends anywhere in a record: a stop waits for the stretch's end.
   const auto copyPart = [&](SecondHalfRun::PartReader& part, adif::Output output,
                             std::uint64_t end) {
     constexpr std::uint64_t kSystemCopySize = std::uint64_t{256} << 10;
     constexpr std::uint64_t kPiece = std::uint64_t{16} << 20;
     while (end >= part.offset() + kSystemCopySize) {
       m_frontEnd.processEvents();
-      if (stopConfirmed()) return false;
       const std::uint64_t length = std::min(end - part.offset(), kPiece);
       const std::uint64_t copied = m_stream.copyWritten(output, part.fd(), part.offset(), length);
       if (!m_stream.error().empty()) {
@@ -292,6 +309,8 @@ bool FilterRun::mergeSecondHalf(SecondHalfRun& second) {
       !copyPart(unfiltered, adif::Output::Unfiltered, unfiltered.size())) {
     return false;
   }
+  m_frontEnd.processEvents();
+  if (stopConfirmed()) return false;  // one that came while the last stretches were copied
   m_router->addCounts(second.router());
   if (m_statistics != nullptr && second.statistics() != nullptr)
     m_statistics->addCounts(*second.statistics());
@@ -331,15 +350,28 @@ bool FilterRun::showProblems(const std::vector<DataProblem>& problems) {
   return true;
 }
 
-// A stop, a data error or a failure: files closed, buttons back to idle; no statistics
-// finishing, no exports and no final message.
+// Every output the run wrote, put in place together; the first failure's message.
+std::optional<std::string> FilterRun::putOutputsInPlace() {
+  const base::OutputFolderLock lock(base::folderOf(m_paths.filtered));
+  const bool streamClosed = m_stream.close();
+  // An export that was never started (or failed to start, with its message shown) has nothing.
+  const bool textClosed = !m_text.isOpen() || m_text.close();
+  const bool csvClosed = !m_csv.isOpen() || m_csv.close();
+  if (!streamClosed) return m_stream.error();
+  if (!textClosed) return m_text.error();
+  if (!csvClosed) return m_csv.error();
+  return std::nullopt;
+}
+
+// A stop, a data error or a failure: the outputs put in place as far as they were written,
+// buttons back to idle; no statistics finishing, no further exports and no final message.
 RunOutcome FilterRun::endEarly(RunOutcome outcome) {
   m_secondHalf.reset();
-  const bool closed = m_stream.close();
+  const std::optional<std::string> failure = putOutputsInPlace();
   m_frontEnd.setProgressVisible(false);
   m_frontEnd.setRunning(false);
-  if (!closed && outcome != RunOutcome::Failed) {
-    m_frontEnd.showMessage(MessageKind::Error, m_stream.error());
+  if (failure && outcome != RunOutcome::Failed) {
+    m_frontEnd.showMessage(MessageKind::Error, *failure);
     return RunOutcome::Failed;
   }
   return outcome;

@@ -11,6 +11,7 @@
 #include "adif/record_stream.h"
 #include "adif/source_inventory.h"
 #include "base/front_end.h"
+#include "base/output_file.h"
 #include "base/two_core_split.h"
 #include "filter/criteria.h"
 #include "filter/filter_settings.h"
@@ -73,6 +74,7 @@ class FilterRun {
   // Whether a stop was asked for and, asked, confirmed (an unconfirmed one is forgotten).
   bool stopConfirmed();
   void showProgress(std::int64_t position);
+  std::optional<std::string> putOutputsInPlace();
   RunOutcome endEarly(RunOutcome outcome);
   RunOutcome failWith(const std::string& message);
   std::string finalMessage() const;
@@ -90,6 +92,8 @@ class FilterRun {
   adif::RecordStream m_stream;
   std::optional<RecordRouter> m_router;  // writes to m_stream's outputs while it is open
   adif::OutputPaths m_paths;
+  base::OutputFile m_text;  // the table exports, put in place with the outputs
+  base::OutputFile m_csv;
   lists::NameSet m_uniqueValues;
   lists::NameSet m_externalValues;
   std::int64_t m_progressMaximum = 0;
@@ -98,7 +102,8 @@ class FilterRun {
   std::uint64_t m_split = 0;
   std::uint64_t m_statisticsLayout = 0;
   bool m_secondHalfTaken = false;
-  std::string m_error;  // a failure met while joining the second half
+  std::int64_t m_unfinishedRecordLine = 0;  // of text after the last end-of-record tag
+  std::string m_error;                      // a failure met while joining the second half
 };
 
 }  // namespace logsieve::filter

@@ -13,6 +13,9 @@ namespace logsieve::filter {
 namespace {
 
 constexpr std::size_t kReadBackSize = std::size_t{1} << 20;
+// A log of millions of distinct values would keep nearly every record of the part aside, and
+// the part's set of values beside the run's: past this many the run reads the part itself.
+constexpr std::size_t kMostKeptAside = std::size_t{1} << 20;
 
 }  // namespace
 
@@ -58,6 +61,11 @@ std::unique_ptr<SecondHalfRun> SecondHalfRun::start(
     const bool succeeded = raw->readAll(stop, lines);
     lines.publish(raw->m_reader.lineNumber());
     raw->m_reader.close();
+    if (!succeeded) {
+      // Given up: the run reads the part itself and needs none of this, while it goes on.
+      raw->m_uniqueValues.clear();
+      std::vector<Pending>().swap(raw->m_pending);
+    }
     return succeeded;
   });
   return part;
@@ -122,6 +130,7 @@ bool SecondHalfRun::testAndRoute(const adif::Record& record) {
     const auto value = adif::fieldValue(record, m_settings.uniqueField);
     // A value met before in this part fails whatever the part before holds.
     if (value && m_uniqueValues.insert(*value)) {
+      if (m_pending.size() == kMostKeptAside) return false;
       m_pending.push_back({m_filtered.size(), m_unfiltered.size(), record.text.size()});
       return m_pendingTexts.write(record.text);
     }

@@ -32,7 +32,8 @@ namespace logsieve::filter {
 // The part tests and routes its records as the run does (see RecordRouter). It gives up (and
 // the run reads it itself) at anything that needs the user or a message: a data problem, a read
 // or write failure. A record that would be the first passing one with its unique value is kept
-// aside undecided, since the part before may hold the value too.
+// aside undecided, since the part before may hold the value too; past a million such records it
+// gives up as well, so that the memory they take stays small.
 class SecondHalfRun {
  public:
   // A record kept aside: where it stands in both outputs, and its length in the kept text.
@@ -103,6 +104,8 @@ class SecondHalfRun {
   SecondHalfRun& operator=(const SecondHalfRun&) = delete;
 
   std::int64_t linesRead() const { return m_job->linesRead(); }
+  // After the part has ended: see RecordReader::unfinishedRecordLine, counted within the part.
+  std::int64_t unfinishedRecordLine() const { return m_reader.unfinishedRecordLine(); }
   // Waits for the part to end, calling `tick` meanwhile (see base::SecondHalf::wait); whether
   // it has ended.
   bool wait(const std::function<bool()>& tick) { return m_job->wait(tick); }

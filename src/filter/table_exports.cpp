@@ -88,7 +88,10 @@ RowsRead readRows(base::LineReader& reader, const LineHandler& onLine, const Row
     if (adif::findRecordEnd(line) == adif::npos) continue;
     std::vector<adif::TableCell> cells = adif::parseTableRow(gathered);
     gathered.clear();
-    for (adif::TableCell& cell : cells) showLineBreaksAsBlanks(cell.value);
+    for (adif::TableCell& cell : cells) {
+      showLineBreaksAsBlanks(cell.name);
+      showLineBreaksAsBlanks(cell.value);
+    }
     if (!onRow(cells)) return RowsRead::All;
   }
   return reader.error().empty() ? RowsRead::All : RowsRead::Failed;
@@ -129,8 +132,10 @@ void appendCsvLine(const std::vector<std::string_view>& cells, char separator, s
 
 }  // namespace
 
-ExportOutcome writeTableExports(const std::string& filteredPath, const FilterSettings& settings,
-                                FrontEnd& frontEnd, const std::function<bool()>& keepGoing) {
+ExportOutcome writeTableExports(const std::string& filteredPath, const std::string& readPath,
+                                const FilterSettings& settings, FrontEnd& frontEnd,
+                                const std::function<bool()>& keepGoing, base::OutputFile& text,
+                                base::OutputFile& csv) {
   base::LineReader reader;
   const auto fail = [&](const std::string& message) {
     frontEnd.setProgressVisible(false);
@@ -146,7 +151,7 @@ ExportOutcome writeTableExports(const std::string& filteredPath, const FilterSet
   };
   // Opens the filtered output and stops after its header; a failure when the run must end.
   const auto openAfterHeader = [&]() -> std::optional<ExportOutcome> {
-    if (auto error = reader.open(filteredPath)) return readFailed(*error);
+    if (auto error = reader.open(readPath)) return readFailed(*error);
     switch (skipHeader(reader)) {
       case HeaderSkip::Found:
         return std::nullopt;
@@ -161,7 +166,7 @@ ExportOutcome writeTableExports(const std::string& filteredPath, const FilterSet
 
   if (auto failed = openAfterHeader()) return *failed;
   // The first pass shows the lines read of the lines there are.
-  const base::LineCount lines = base::countLines(filteredPath, base::kMaxLineLength, {}, keepGoing);
+  const base::LineCount lines = base::countLines(readPath, base::kMaxLineLength, {}, keepGoing);
   if (lines.stopped) return stopped();
   if (lines.error) return readFailed(*lines.error);
   frontEnd.setProgressMaximum(lines.lines);
@@ -169,6 +174,7 @@ ExportOutcome writeTableExports(const std::string& filteredPath, const FilterSet
   frontEnd.setProgressVisible(true);
   TableColumns columns;
   std::int64_t rows = 0;
+  bool tooWide = false;
   const RowsRead scanned = readRows(
       reader,
       [&](std::int64_t linesRead) {
@@ -180,7 +186,14 @@ ExportOutcome writeTableExports(const std::string& filteredPath, const FilterSet
         for (const adif::TableCell& cell : cells) {
           if (cell.name.empty()) continue;  // no name to head a column with
           const std::size_t column = columns.find(cell.name).value_or(columns.names.size());
-          if (column == columns.names.size()) columns.add(cell.name);
+          if (column == columns.names.size()) {
+            // A hostile log could make the tables thousands of times larger than itself.
+            if (column == kMaxTableColumns) {
+              tooWide = true;
+              return false;
+            }
+            columns.add(cell.name);
+          }
           columns.widths[column] = std::max(columns.widths[column], cell.value.size());
         }
         return true;
@@ -189,14 +202,18 @@ ExportOutcome writeTableExports(const std::string& filteredPath, const FilterSet
   if (scanned == RowsRead::Failed) return readFailed(reader.error());
   reader.close();
 
-  base::OutputFile text;
-  base::OutputFile csv;
-  if (settings.saveAsText && !text.create(adif::exportPath(filteredPath, "txt"))) {
-    return fail(text.error());
+  const std::string textPath = adif::exportPath(filteredPath, "txt");
+  const std::string csvPath = adif::exportPath(filteredPath, "csv");
+  if (tooWide) {
+    std::string message;
+    const std::string reason = ": more than " + std::to_string(kMaxTableColumns) + " fields";
+    if (settings.saveAsText) message = "Cannot create " + textPath + reason;
+    if (settings.saveAsCsv)
+      message += (message.empty() ? "" : "\n") + ("Cannot create " + csvPath + reason);
+    return fail(message);
   }
-  if (settings.saveAsCsv && !csv.create(adif::exportPath(filteredPath, "csv"))) {
-    return fail(csv.error());
-  }
+  if (settings.saveAsText && !text.create(textPath)) return fail(text.error());
+  if (settings.saveAsCsv && !csv.create(csvPath)) return fail(csv.error());
 
   std::vector<std::string_view> cells(columns.names.begin(), columns.names.end());
   std::string line;
@@ -233,10 +250,8 @@ ExportOutcome writeTableExports(const std::string& filteredPath, const FilterSet
     if (read == RowsRead::Failed) return readFailed(reader.error());
     reader.close();
   }
-  const bool textClosed = text.close();
-  const bool csvClosed = csv.close();
-  if (!textClosed) return fail(text.error());
-  if (!csvClosed) return fail(csv.error());
+  if (!text.finishWriting()) return fail(text.error());
+  if (!csv.finishWriting()) return fail(csv.error());
   frontEnd.setProgressVisible(false);
   return ExportOutcome::Written;
 }

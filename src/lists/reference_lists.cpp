@@ -22,6 +22,7 @@ ListLoad readEntries(const std::string& path, const char* missingText) {
     return load;
   }
   base::LineReader reader;
+  reader.endAtCharacter26(true);
   if (auto error = reader.open(path)) {
     load.error = readError(path, *error);
     return load;
@@ -74,6 +75,7 @@ CountryLoad loadCountryList(const std::string& path) {
     return load;
   }
   base::LineReader reader;
+  reader.endAtCharacter26(true);
   if (auto error = reader.open(path)) {
     load.error = readError(path, *error);
     return load;

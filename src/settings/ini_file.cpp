@@ -2,6 +2,7 @@
 #include "settings/ini_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,11 +10,15 @@
 #include <cstring>
 #include <iterator>
 
+#include "base/files.h"
 #include "base/text.h"
 #include "settings/atomic_file.h"
 
 namespace logsieve::settings {
 namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr const char* kTooLargeReason = "larger than 1 MiB";
 
 std::string_view trimBlanks(std::string_view text) {
   const auto first = text.find_first_not_of(" \t");
@@ -61,7 +66,7 @@ std::string_view oneLine(std::string_view value) {
 
 IniFile::Load IniFile::load(const std::string& path) {
   Load load;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = base::openForReading(path);
   if (fd < 0) {
     if (errno != ENOENT) {
       load.found = true;
@@ -70,21 +75,28 @@ IniFile::Load IniFile::load(const std::string& path) {
     return load;
   }
   load.found = true;
+  // A device or FIFO could give data without end; a huge file would take as much memory.
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    load.error = "not a regular file";
+  } else if (static_cast<std::uint64_t>(info.st_size) > kMaxFileSize) {
+    load.error = kTooLargeReason;
+  }
   std::string text;
   char buffer[65536];
-  while (true) {
+  while (!load.error) {
     const ssize_t got = ::read(fd, buffer, sizeof buffer);
     if (got == 0) break;
     if (got < 0) {
       if (errno == EINTR) continue;
       load.error = std::strerror(errno);
-      ::close(fd);
-      return load;
+      break;
     }
     text.append(buffer, static_cast<std::size_t>(got));
+    if (text.size() > kMaxFileSize) load.error = kTooLargeReason;  // it grew while being read
   }
   ::close(fd);
-  load.file.parse(text);
+  if (!load.error) load.file.parse(text);
   return load;
 }
 
@@ -92,7 +104,13 @@ void IniFile::parse(std::string_view text) {
   m_sections.clear();
   m_index.clear();
   m_newline = "\n";
+  m_byteOrderMark = false;
   text = text.substr(0, text.find('\x1a'));
+  // A UTF-8 byte-order mark (as some editors write) is not part of the first line.
+  if (text.starts_with(kByteOrderMark)) {
+    m_byteOrderMark = true;
+    text.remove_prefix(kByteOrderMark.size());
+  }
   m_sections.emplace_back();  // the lines before the first section
 
   const auto closeSection = [this] {
@@ -155,7 +173,7 @@ std::string IniFile::text() const {
     }
     for (const Line& line : section.trailer) lines.push_back(&line);
   }
-  std::string result;
+  std::string result(m_byteOrderMark ? kByteOrderMark : std::string_view());
   for (std::size_t i = 0; i < lines.size(); ++i) {
     result += lines[i]->text;
     // A last line read without an ending gets one when lines follow it.

@@ -23,12 +23,16 @@ class IniFile {
  public:
   // At most this many characters of a value are used on reading.
   static constexpr std::size_t kMaxValueLength = 2047;
+  // A larger file is not read (no settings file comes near it).
+  static constexpr std::size_t kMaxFileSize = std::size_t{1} << 20;
 
   struct Load;
-  // Reads the file at `path`. A missing file gives an empty IniFile.
+  // Reads the file at `path`. A missing file gives an empty IniFile; anything but a regular file
+  // ("not a regular file") or one larger than kMaxFileSize ("larger than 1 MiB") is not read.
   static Load load(const std::string& path);
 
-  // Takes the text of a file: CR LF, CR and LF each end a line; a character 26 ends the text.
+  // Takes the text of a file: CR LF, CR and LF each end a line; a character 26 ends the text; a
+  // UTF-8 byte-order mark at the start is skipped (and written back by text()).
   void parse(std::string_view text);
   // The whole file as it is to be written.
   std::string text() const;
@@ -87,6 +91,7 @@ class IniFile {
   std::vector<Section> m_sections;
   std::unordered_map<std::string, std::vector<std::size_t>> m_index;  // folded name -> sections
   std::string m_newline = "\n";  // the file's own line end, for the lines the program adds
+  bool m_byteOrderMark = false;
 };
 
 struct IniFile::Load {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/main_window.h"
 
+#include <filesystem>
+
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -236,7 +238,7 @@ void MainWindow::rechooseFieldBoxes(const std::string& userField, const std::str
 adif::AnalysisOutcome MainWindow::analyseSource() {
   using filter::FilterSettings;
   const std::string path = m_settings.fileName;
-  if (!base::isFile(path)) return adif::AnalysisOutcome::NoFile;
+  if (!base::existsAt(path)) return adif::AnalysisOutcome::NoFile;
   JobScope job(*this, Job::Analysis);
   m_userFields.clear();
   m_uniqueFields.clear();
@@ -336,6 +338,12 @@ void MainWindow::loadSettings() {
   }
   if (!m_startSource.empty())
     rechooseFieldBoxes(m_settings.userField, m_settings.uniqueField, m_settings.fileField);
+}
+
+void MainWindow::setStartSource(const std::string& path) {
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+  m_startSource = error ? path : absolute.lexically_normal().string();
 }
 
 bool MainWindow::saveSettings() {

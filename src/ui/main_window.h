@@ -71,7 +71,9 @@ class MainWindow : public QWidget {
   void setFileChooser(FileChooser chooser) { m_chooseFile = std::move(chooser); }
   // A log named on the command line: it takes the place of the saved source when the settings
   // are loaded, and the field choices it lacks switch their filters off, as "Browse" does.
-  void setStartSource(std::string path) { m_startSource = std::move(path); }
+  // A relative name is taken from the current folder now: the saved "File Name" must still
+  // find the log when the program starts elsewhere (from the menu, in the home folder).
+  void setStartSource(const std::string& path);
 
   // "Browse" with a path chosen elsewhere (a dropped file).
   void chooseSource(const std::string& path);

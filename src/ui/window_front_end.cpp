@@ -24,6 +24,7 @@ BoxKind boxFor(MessageKind kind) {
     case MessageKind::Error:
       return BoxKind::Error;
     case MessageKind::Information:
+    case MessageKind::Warning:
       return BoxKind::Information;
     case MessageKind::DataError:
       return BoxKind::DataError;

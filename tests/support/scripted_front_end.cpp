@@ -15,6 +15,7 @@ Answer ScriptedFrontEnd::showMessage(MessageKind kind, const std::string& text) 
 }
 
 void ScriptedFrontEnd::setProgressPosition(std::int64_t position) {
+  ++positionCalls;
   progressPosition = position;
   if (position > progressMaximum) positionPastMaximum = std::max(positionPastMaximum, position);
   if (position == progressMaximum) ++positionsAtMaximum;

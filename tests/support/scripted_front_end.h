@@ -44,6 +44,7 @@ class ScriptedFrontEnd : public FrontEnd {
   std::int64_t positionPastMaximum = -1;
   // How often the position was set to the maximum.
   int positionsAtMaximum = 0;
+  int positionCalls = 0;
   bool progressVisible = false;
   int progressShown = 0;  // times the progress bar was made visible
   bool running = false;

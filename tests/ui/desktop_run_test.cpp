@@ -287,6 +287,26 @@ class DesktopRunTest : public QObject {
     QCOMPARE(shown, 1);
   }
 
+  // A last record without an end tag reaches neither output: an Information box says so after
+  // the final message.
+  void unfinishedLastRecordIsReportedAfterTheFinalMessage() {
+    testing::DesktopFixture desktop;
+    desktop.start();
+    const std::string log =
+        desktop.dir.write("log.adi", "<EOH>\n<CALL:4>K1AB<MODE:2>CW<EOR>\n<CALL:4>DL1A<MODE");
+    desktop.chooseOnBrowse(log);
+    desktop.find<QPushButton>("Button1")->click();
+    desktop.prompter.boxes.clear();
+    desktop.find<QPushButton>("Button4")->click();
+    QCOMPARE(desktop.prompter.boxes.size(), std::size_t{2});
+    QCOMPARE(desktop.prompter.boxes[0].kind, ui::BoxKind::Information);
+    QVERIFY(desktop.prompter.boxes[0].text.startsWith("End of Filtering!"));
+    QCOMPARE(desktop.prompter.boxes[1].kind, ui::BoxKind::Information);
+    QCOMPARE(desktop.prompter.boxes[1].text,
+             QString::fromStdString("Warning: the text from line 3 of " + log +
+                                    " to its end has no <EOR>; it is in neither output."));
+  }
+
   void longRecordIsCutInTheDataErrorBox() {
     testing::DesktopFixture desktop;
     desktop.start();

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The settings file as the desktop program reads it at its first show and writes it on close.
+#include <sys/stat.h>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
@@ -166,6 +167,57 @@ class DesktopSettingsTest : public QObject {
              QString::fromStdString("Unable to write to " + desktop.settingsPath()));
   }
 
+  // A settings file that is not read is not replaced on exit either: what it holds would be lost.
+  void settingsFilesNotReadAreReportedAndKept_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("larger than 1 MiB") << "large"
+                                       << "larger than 1 MiB";
+    QTest::newRow("a FIFO") << "fifo"
+                            << "not a regular file";
+  }
+  void settingsFilesNotReadAreReportedAndKept() {
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    testing::DesktopFixture desktop;
+    const std::string path = desktop.settingsPath();
+    const std::string large = "[General]\nCall=DL1ABC\n" + std::string(1 << 20, ';');
+    if (kind == "large") {
+      desktop.dir.write("logsieve.ini", large);
+    } else {
+      QCOMPARE(::mkfifo(path.c_str(), 0600), 0);
+    }
+    desktop.restart();
+    QCOMPARE(desktop.prompter.boxes.size(), std::size_t{1});
+    QCOMPARE(desktop.prompter.boxes[0].kind, ui::BoxKind::Error);
+    QCOMPARE(desktop.prompter.boxes[0].text,
+             QString::fromStdString("Cannot read " + path + ": " + reason.toStdString()));
+    QVERIFY(desktop.settings().call.empty());
+    desktop.window().close();
+    QCOMPARE(desktop.prompter.boxes.size(), std::size_t{1});
+    if (kind == "large") {
+      QVERIFY(testing::readFile(path) == large);
+    } else {
+      QVERIFY(std::filesystem::is_fifo(path));
+    }
+  }
+
+  // A folder, FIFO or device named as the log (here on the command line) is no log.
+  void sourceThatIsNoRegularFileIsReported() {
+    testing::DesktopFixture desktop;
+    const std::string fifo = desktop.dir.file("log.adi");
+    QCOMPARE(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& source : {fifo, desktop.dir.path(), std::string("/dev/zero")}) {
+      desktop.prompter.boxes.clear();
+      desktop.restart(source);
+      QCOMPARE(desktop.prompter.boxes.size(), std::size_t{1});
+      QCOMPARE(desktop.prompter.boxes[0].kind, ui::BoxKind::Error);
+      QCOMPARE(desktop.prompter.boxes[0].text,
+               QString::fromStdString("Cannot read " + source + ": not a regular file"));
+      QVERIFY(desktop.session().inventory.fieldNames.empty());
+    }
+  }
+
   void missingListFilesEachGetTheirBoxInOrder() {
     testing::TempDir lists;
     std::filesystem::copy_file(testing::dataFolder() + "/ADIFBANDS.txt",
@@ -199,6 +251,18 @@ class DesktopSettingsTest : public QObject {
     QVERIFY(settings.userField.empty() && !settings.useUserFilter);
     QCOMPARE(settings.uniqueField, "MODE");
     QVERIFY(settings.useUniqueValueFilter);
+  }
+
+  // Started as `logsieve mylog.adi` in a terminal, later from the menu in another folder.
+  void relativeLogFromTheCommandLineIsSavedWithItsFolder() {
+    testing::DesktopFixture desktop;
+    desktop.dir.write("given.adi", kLog);
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(desktop.dir.path());
+    desktop.restart("./given.adi");
+    std::filesystem::current_path(previous);
+    QCOMPARE(desktop.settings().fileName, desktop.dir.file("given.adi"));
+    QVERIFY(!desktop.session().inventory.fieldNames.empty());
   }
 
   void droppedLogActsAsBrowse() {
