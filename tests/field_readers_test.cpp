@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "base/scan.h"
 #include "base/text.h"
@@ -61,6 +63,32 @@ TEST(FieldReaders, FieldPrefixReadsFixedWidthWithoutTrimOrCut) {
   EXPECT_EQ(fieldPrefix(Record(" <QSL_SENT:0><CALL:4>DL1A <EOR>"), "QSL_SENT", 1), "<");
   EXPECT_EQ(fieldPrefix(Record(" <qsl_sent:1>y <EOR>"), "QSL_SENT", 1), "Y");
   EXPECT_EQ(fieldPrefix(Record(" <QSO_DATE:8>2023"), "QSO_DATE", 8), "2023");
+}
+
+// One search in place of hasField and then fieldPrefix: the same text whenever the tag is there.
+TEST(FieldReaders, PresentFieldPrefixReadsOnlyAPresentTag) {
+  struct Case {
+    const char* record;
+    const char* name;
+    std::size_t n;
+    std::optional<std::string_view> expected;
+  };
+  const Case cases[] = {
+      {" <CALL:5>DL1AB <EOR>", "QSO_DATE", 8, std::nullopt},
+      {" <QSL_SENT:0><CALL:4>DL1A <EOR>", "QSL_SENT", 1, "<"},
+      {" <QSL_SENT:0> <CALL:4>DL1A <EOR>", "QSL_SENT", 1, " "},
+      {" <qsl_sent:1>y <EOR>", "QSL_SENT", 1, "Y"},
+      {" <LOTW_QSL_SENT:1>Y <EOR>", "QSL_SENT", 1, std::nullopt},
+      {" <QSO_DATE:8:D>20230615 <EOR>", "QSO_DATE", 6, "202306"},
+      {" <QSO_DATE:8>2023", "QSO_DATE", 8, "2023"},
+      {" <QSO_DATE:8", "QSO_DATE", 6, "QSO_DA"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.record);
+    const Record record(c.record);
+    EXPECT_EQ(presentFieldPrefix(record, c.name, c.n), c.expected);
+    if (hasField(record, c.name)) EXPECT_EQ(c.expected, fieldPrefix(record, c.name, c.n));
+  }
 }
 
 TEST(FieldReaders, CountedValueUsesTheDeclaredLength) {

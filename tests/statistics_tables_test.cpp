@@ -186,6 +186,17 @@ TEST(StatisticsCounting, YearsSortedAndCountedInTheOrderFirstMet) {
                                                     {" Total:", "      3", " 100.0"}}));
 }
 
+TEST(StatisticsCounting, YearsMetInTurnsEachKeepTheirCount) {
+  StatisticsRun run;
+  for (const char* date : {"20210102", "20190305", "20211231", "20200101", "20210303", "20200202",
+                           "20190909", "20190101"}) {
+    run.count(std::string("<QSO_DATE:8>") + date);
+  }
+  EXPECT_EQ(run.tables.years(), (std::vector<std::string>{"2019", "2020", "2021"}));
+  using Pair = std::pair<std::string, std::int64_t>;
+  EXPECT_EQ(run.tables.yearCounts(), (std::vector<Pair>{{"2021", 3}, {"2019", 3}, {"2020", 2}}));
+}
+
 // Without these checks a record lacking QSO_DATE would be dated by its first field's value.
 TEST(StatisticsCounting, RecordWithoutAValidDateCountsEverywhereButMonthAndYear) {
   const char* const records[] = {
@@ -216,6 +227,46 @@ TEST(StatisticsCounting, AStoppedRunShowsPlainRunningCounts) {
   EXPECT_EQ(run.tables.bandTable()[15], (Row{" Total", "      0", "   0.0"}));
   EXPECT_EQ(run.tables.modeTable()[2][1], "12");
   EXPECT_EQ(run.tables.monthTable()[6][1], "12");
+}
+
+// The count cells are written when the tables are read; each reading must show what writing
+// them at every record would have shown, and a change of the tables must act on those texts.
+TEST(StatisticsCounting, EveryReadingShowsTheCountsSoFar) {
+  StatisticsRun run;
+  run.count("<BAND:3>20M <MODE:4>RTTY <QSL_RCVD:1>Y", 2);
+  EXPECT_EQ(run.tables.bandTable()[5][1], "2");
+  EXPECT_EQ(run.tables.qslTable()[1], (Row{" Paper", "      0", "2", "   0.0", "", ""}));
+  run.count("<BAND:3>20M <MODE:4>RTTY <QSL_SENT:1>Y");
+  EXPECT_EQ(run.tables.bandTable()[5][1], "3");
+  EXPECT_EQ(run.tables.modeTable()[6][1], "3");
+  EXPECT_EQ(run.tables.qslTable()[1][1], "1");
+
+  // Counted but not yet read when the rows are laid out anew or zeroed.
+  run.count("<BAND:3>20M <MODE:4>RTTY");
+  setAllDigitalAsOne(run.options, run.tables, true);
+  EXPECT_EQ(run.tables.modeTable()[6], (Row{kInactiveRowTitle, "", ""}));
+  EXPECT_EQ(run.tables.bandTable()[5][1], "4");
+  run.count("<BAND:3>40M <MODE:4>RTTY <QSL_SENT:1>Y");
+  run.tables.resetStatistics();
+  EXPECT_EQ(rowCountingOne(run.tables.bandTable()), -1);
+  EXPECT_EQ(rowCountingOne(run.tables.modeTable()), -1);
+  EXPECT_EQ(run.tables.qslTable()[1][1], "      0");
+}
+
+TEST(StatisticsCounting, CountsAddedFromAPartCountedApart) {
+  StatisticsRun first;
+  StatisticsRun second;
+  first.count("<BAND:3>20M <MODE:2>CW <QSO_DATE:8>20230601 <EQSL_QSL_RCVD:1>Y", 2);
+  second.count("<BAND:3>20M <MODE:3>SSB <QSO_DATE:8>20220601 <EQSL_QSL_RCVD:1>Y", 3);
+  EXPECT_EQ(first.tables.bandTable()[5][1], "2");
+  first.tables.addCounts(second.tables);
+  EXPECT_EQ(first.tables.bandTable()[5][1], "5");
+  EXPECT_EQ(first.tables.modeTable()[1][1], "3");
+  EXPECT_EQ(first.tables.modeTable()[2][1], "2");
+  EXPECT_EQ(first.tables.monthTable()[6][1], "5");
+  EXPECT_EQ(first.tables.qslTable()[3][2], "5");
+  using Pair = std::pair<std::string, std::int64_t>;
+  EXPECT_EQ(first.tables.yearCounts(), (std::vector<Pair>{{"2023", 2}, {"2022", 3}}));
 }
 
 TEST(StatisticsFinishing, OnePassingRecord) {

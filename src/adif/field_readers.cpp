@@ -22,6 +22,12 @@ std::string_view afterFirstGreater(std::string_view text) {
   return gt == end ? text : text.substr(static_cast<std::size_t>(gt - text.data()) + 1);
 }
 
+// The first n characters after the first '>' of `text`, untrimmed.
+std::string_view prefixAfterTag(std::string_view text, std::size_t n) {
+  const std::string_view rest = afterFirstGreater(text);
+  return rest.substr(0, std::min(n, rest.size()));
+}
+
 struct CountedTag {
   std::string_view lengthText;  // as it stands in the tag
   std::size_t valueStart = 0;   // position just after the closing '>'
@@ -78,9 +84,14 @@ std::optional<std::string_view> fieldValue(const Record& record, std::string_vie
 std::string_view fieldPrefix(const Record& record, std::string_view name, std::size_t n) {
   const std::string_view upper = record.upper;
   const auto tag = record.findTag(name);
-  std::string_view rest = tag == npos ? upper : upper.substr(tag + 1);
-  rest = afterFirstGreater(rest);
-  return rest.substr(0, std::min(n, rest.size()));
+  return prefixAfterTag(tag == npos ? upper : upper.substr(tag + 1), n);
+}
+
+std::optional<std::string_view> presentFieldPrefix(const Record& record, std::string_view name,
+                                                   std::size_t n) {
+  const auto tag = record.findTag(name);
+  if (tag == npos) return std::nullopt;
+  return prefixAfterTag(std::string_view(record.upper).substr(tag + 1), n);
 }
 
 std::string_view countedFieldValue(std::string_view upperRecord, std::string_view name) {

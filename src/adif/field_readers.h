@@ -25,6 +25,10 @@ std::optional<std::string_view> fieldValue(const Record& record, std::string_vie
 // The first n characters after the closing '>' of the tag, untrimmed. Without the tag they come
 // from the record's first field: <CALL:5>DL1AB <EOR> gives "DL1AB <E" for n = 8.
 std::string_view fieldPrefix(const Record& record, std::string_view name, std::size_t n);
+// As fieldPrefix for a record that has the tag, nothing without it: one search where hasField
+// and fieldPrefix would take two.
+std::optional<std::string_view> presentFieldPrefix(const Record& record, std::string_view name,
+                                                   std::size_t n);
 
 // The value read by its declared length, untrimmed. A data type after the length is skipped
 // (<CALL:6:S>DL1ABC reads DL1ABC); a length that is not all digits reads the empty text.

@@ -8,13 +8,16 @@ namespace logsieve::stats {
 namespace {
 
 template <std::size_t N>
-std::vector<std::string> choicesWithout(const std::vector<std::string>& list, const std::string_view (&fixed)[N]) {
+std::vector<std::string> choicesWithout(const std::vector<std::string>& list,
+                                        const std::string_view (&fixed)[N]) {
   std::vector<std::string> choices;
   for (const std::string& entry : list) {
-    if (std::find(std::begin(fixed), std::end(fixed), entry) == std::end(fixed)) choices.push_back(entry);
+    if (std::find(std::begin(fixed), std::end(fixed), entry) == std::end(fixed))
+      choices.push_back(entry);
   }
-  std::stable_sort(choices.begin(), choices.end(),
-                   [](const std::string& a, const std::string& b) { return lists::lessIgnoringCase(a, b); });
+  std::stable_sort(choices.begin(), choices.end(), [](const std::string& a, const std::string& b) {
+    return lists::lessIgnoringCase(a, b);
+  });
   return choices;
 }
 
@@ -38,7 +41,7 @@ std::vector<std::string> userBandChoices(const lists::ReferenceLists& lists) {
 }
 
 std::vector<std::string> userModeChoices(const lists::ReferenceLists& lists) {
-  static constexpr std::string_view kFixed[] = {"SSB", "CW",  "FM",  "RTTY",   "SSTV", "PSK31",
+  static constexpr std::string_view kFixed[] = {"SSB",   "CW",  "FM",   "RTTY",   "SSTV", "PSK31",
                                                 "PSK63", "TOR", "HELL", "MFSK16", "MT63"};
   return choicesWithout(lists.modes, kFixed);
 }

@@ -9,8 +9,8 @@
 namespace logsieve::stats {
 
 struct StatisticsOptions {
-  std::string userBand;            // a band list name, empty for none
-  std::string userMode;            // a mode list name, empty for none
+  std::string userBand;  // a band list name, empty for none
+  std::string userMode;  // a mode list name, empty for none
   bool allDigitalAsOne = false;
   std::vector<bool> digitalModes;  // one flag per entry of the (sorted) mode list
 
@@ -20,8 +20,8 @@ struct StatisticsOptions {
 
 // The modes counted as digital at a start without a settings file.
 inline constexpr const char* kBuiltInDigitalModes[] = {
-    "RTTY", "TOR", "PKT", "SSTV", "PAC", "CLO", "PAC2", "GTOR", "FSK31", "PSK31", "PSK63",
-    "PSK125", "MT63", "MFSK8", "MFSK16", "HFSK", "MTTY", "THRB", "ASCI", "HELL", "Q15"};
+    "RTTY",   "TOR",  "PKT",   "SSTV",   "PAC",  "CLO",  "PAC2", "GTOR", "FSK31", "PSK31", "PSK63",
+    "PSK125", "MT63", "MFSK8", "MFSK16", "HFSK", "MTTY", "THRB", "ASCI", "HELL",  "Q15"};
 
 // The band list without the twelve bands that have rows of their own, sorted ignoring case.
 std::vector<std::string> userBandChoices(const lists::ReferenceLists& lists);

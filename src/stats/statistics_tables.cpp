@@ -2,6 +2,7 @@
 #include "stats/statistics_tables.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <charconv>
 #include <numeric>
@@ -76,19 +77,31 @@ void showCount(std::int64_t count, std::string& cell) {
   cell.assign(buffer, result.ptr);
 }
 
-void bump(std::int64_t& count, std::string& cell) {
-  showCount(++count, cell);
+// Counts one more in `row`; its cell is written when the tables are read.
+void bump(std::int64_t& count, std::uint32_t& staleRows, std::size_t row) {
+  ++count;
+  staleRows |= std::uint32_t{1} << row;
 }
 
-void addCount(std::int64_t& count, std::string& cell, std::int64_t more) {
+void addCount(std::int64_t& count, std::uint32_t& staleRows, std::size_t row, std::int64_t more) {
   if (more == 0) return;
   count += more;
-  showCount(count, cell);
+  staleRows |= std::uint32_t{1} << row;
+}
+
+// Writes the running count of each row marked in `staleRows` into `column` of that row.
+template <typename CountOfRow>
+void showStaleCounts(StatisticsGrid& grid, std::size_t column, std::uint32_t& staleRows,
+                     CountOfRow countOfRow) {
+  for (; staleRows != 0; staleRows &= staleRows - 1) {
+    const auto row = static_cast<std::size_t>(std::countr_zero(staleRows));
+    showCount(countOfRow(row), grid[row][column]);
+  }
 }
 
 // The status letter right after the tag is "Y" ("y" in the source); a leading blank is not.
 bool confirmed(const adif::Record& record, std::string_view field) {
-  return adif::hasField(record, field) && adif::fieldPrefix(record, field, 1) == "Y";
+  return adif::presentFieldPrefix(record, field, 1) == "Y";
 }
 
 // A bar's value: its row's percentage in tenths, raised so that a row with any count shows at
@@ -150,6 +163,7 @@ void StatisticsTables::zeroRow(StatisticsGrid& grid, std::vector<std::int64_t>& 
 }
 
 void StatisticsTables::applyUserBand() {
+  showRunningCounts();
   m_band[kUserRow][0] = rightAlign(m_options.userBand, kTitleWidth);
   for (int row = 1; row <= kBandRows; ++row) zeroRow(m_band, m_bandCounts, row);
 }
@@ -167,6 +181,7 @@ void StatisticsTables::refreshDigitalModes() {
 }
 
 void StatisticsTables::rebuildModeRows() {
+  showRunningCounts();
   refreshDigitalModes();
   for (int row = 1; row <= 12; ++row) m_mode[at(row)][0] = kModeTitles[row - 1];
   m_mode[kUserRow][0] = rightAlign(m_options.userMode, kTitleWidth);
@@ -190,6 +205,7 @@ void StatisticsTables::rebuildModeRows() {
 }
 
 void StatisticsTables::resetStatistics() {
+  showRunningCounts();
   for (int row = 1; row <= kBandRows; ++row) zeroRow(m_band, m_bandCounts, row);
   for (int row = 1; row <= kModeRows; ++row) {
     if (m_modeActive[at(row)]) zeroRow(m_mode, m_modeCounts, row);
@@ -252,19 +268,26 @@ int StatisticsTables::modeRow(const adif::Record& record) const {
 // A record without QSO_DATE, or whose date does not start with YYYYMM and a month 01..12, adds
 // nothing here: reading on regardless would take another field's text for the date.
 void StatisticsTables::countDate(const adif::Record& record) {
-  if (!adif::hasField(record, "QSO_DATE")) return;
-  const std::string_view date = adif::fieldPrefix(record, "QSO_DATE", 6);
+  const auto prefix = adif::presentFieldPrefix(record, "QSO_DATE", 6);
+  if (!prefix) return;
+  const std::string_view date = *prefix;
   if (date.size() != 6 || !base::allDigits(date)) return;
   const int month = (date[4] - '0') * 10 + (date[5] - '0');
   if (month < 1 || month > 12) return;
-  bump(m_monthCounts[at(month)], m_month[at(month)][1]);
+  bump(m_monthCounts[at(month)], m_stale.month, at(month));
 
   countYear(date.substr(0, 4), 1);
 }
 
 void StatisticsTables::countYear(std::string_view year, std::int64_t count) {
+  // Logs mostly run in date order: the last record's year is tried first.
+  if (m_lastYear < m_years.size() && m_years[m_lastYear] == year) {
+    m_yearCounts[m_yearCountIndex[m_lastYear]].second += count;
+    return;
+  }
   const auto place = std::lower_bound(m_years.begin(), m_years.end(), year);
   const auto position = static_cast<std::size_t>(place - m_years.begin());
+  m_lastYear = position;
   if (place != m_years.end() && *place == year) {
     m_yearCounts[m_yearCountIndex[position]].second += count;
     return;
@@ -276,18 +299,17 @@ void StatisticsTables::countYear(std::string_view year, std::int64_t count) {
 }
 
 void StatisticsTables::addCounts(const StatisticsTables& other) {
-  const auto addRows = [](StatisticsGrid& grid, std::vector<std::int64_t>& counts,
+  const auto addRows = [](std::vector<std::int64_t>& counts, std::uint32_t& staleRows,
                           const std::vector<std::int64_t>& more) {
     for (std::size_t row = 1; row < counts.size() && row < more.size(); ++row)
-      addCount(counts[row], grid[row][1], more[row]);
+      addCount(counts[row], staleRows, row, more[row]);
   };
-  addRows(m_band, m_bandCounts, other.m_bandCounts);
-  addRows(m_mode, m_modeCounts, other.m_modeCounts);
-  addRows(m_month, m_monthCounts, other.m_monthCounts);
+  addRows(m_bandCounts, m_stale.band, other.m_bandCounts);
+  addRows(m_modeCounts, m_stale.mode, other.m_modeCounts);
+  addRows(m_monthCounts, m_stale.month, other.m_monthCounts);
   for (std::size_t i = 0; i < kQslRows; ++i) {
-    std::vector<std::string>& cells = m_qsl[i + 1];
-    addCount(m_sent[i], cells[1], other.m_sent[i]);
-    addCount(m_received[i], cells[2], other.m_received[i]);
+    addCount(m_sent[i], m_stale.sent, i + 1, other.m_sent[i]);
+    addCount(m_received[i], m_stale.received, i + 1, other.m_received[i]);
   }
   for (const auto& [year, count] : other.m_yearCounts) countYear(year, count);
   m_foundCount += other.m_foundCount;
@@ -296,15 +318,26 @@ void StatisticsTables::addCounts(const StatisticsTables& other) {
 void StatisticsTables::countFilteredRecord(const adif::Record& record) {
   ++m_foundCount;
   const int band = bandRow(record);
-  bump(m_bandCounts[at(band)], m_band[at(band)][1]);
+  bump(m_bandCounts[at(band)], m_stale.band, at(band));
   const int mode = modeRow(record);
-  bump(m_modeCounts[at(mode)], m_mode[at(mode)][1]);
+  bump(m_modeCounts[at(mode)], m_stale.mode, at(mode));
   countDate(record);
   for (std::size_t i = 0; i < kQslRows; ++i) {
-    std::vector<std::string>& cells = m_qsl[i + 1];
-    if (confirmed(record, kSentFields[i])) bump(m_sent[i], cells[1]);
-    if (confirmed(record, kReceivedFields[i])) bump(m_received[i], cells[2]);
+    if (confirmed(record, kSentFields[i])) bump(m_sent[i], m_stale.sent, i + 1);
+    if (confirmed(record, kReceivedFields[i])) bump(m_received[i], m_stale.received, i + 1);
   }
+}
+
+void StatisticsTables::showRunningCounts() const {
+  if ((m_stale.band | m_stale.mode | m_stale.month | m_stale.sent | m_stale.received) == 0) return;
+  const auto countIn = [](const auto& counts, std::size_t first) {
+    return [&counts, first](std::size_t row) { return counts[row - first]; };
+  };
+  showStaleCounts(m_band, 1, m_stale.band, countIn(m_bandCounts, 0));
+  showStaleCounts(m_mode, 1, m_stale.mode, countIn(m_modeCounts, 0));
+  showStaleCounts(m_month, 1, m_stale.month, countIn(m_monthCounts, 0));
+  showStaleCounts(m_qsl, 1, m_stale.sent, countIn(m_sent, 1));
+  showStaleCounts(m_qsl, 2, m_stale.received, countIn(m_received, 1));
 }
 
 // A zero divisor (a run in which nothing passed, or a table zeroed during the run) shows the
@@ -332,6 +365,7 @@ void StatisticsTables::buildYearGrid() {
 }
 
 void StatisticsTables::finishStatistics(std::int64_t foundCount) {
+  showRunningCounts();
   m_foundCount = foundCount;
 
   std::int64_t bandTotal = 0;

@@ -80,11 +80,24 @@ class StatisticsTables {
   // Sets every bar, pie and caption from the table texts.
   void wykres();
 
-  const StatisticsGrid& bandTable() const { return m_band; }
-  const StatisticsGrid& modeTable() const { return m_mode; }
-  const StatisticsGrid& monthTable() const { return m_month; }
+  // The grids show the running counts at every reading, as if each record wrote its cells.
+  const StatisticsGrid& bandTable() const {
+    showRunningCounts();
+    return m_band;
+  }
+  const StatisticsGrid& modeTable() const {
+    showRunningCounts();
+    return m_mode;
+  }
+  const StatisticsGrid& monthTable() const {
+    showRunningCounts();
+    return m_month;
+  }
   const StatisticsGrid& yearTable() const { return m_yearGrid; }
-  const StatisticsGrid& qslTable() const { return m_qsl; }
+  const StatisticsGrid& qslTable() const {
+    showRunningCounts();
+    return m_qsl;
+  }
   const StatisticsCharts& charts() const { return m_charts; }
   // The distinct years of the run in ascending order, and their counts in the order first met.
   const std::vector<std::string>& years() const { return m_years; }
@@ -96,6 +109,9 @@ class StatisticsTables {
   const StatisticsOptions& options() const { return m_options; }
 
  private:
+  // Writes the counts counted since the last reading into their cells. Every change of the
+  // cells other than counting begins here, so that it acts on what counting would have shown.
+  void showRunningCounts() const;
   void zeroRow(StatisticsGrid& grid, std::vector<std::int64_t>& counts, int row);
   void refreshDigitalModes();
   int bandRow(const adif::Record& record) const;
@@ -110,11 +126,13 @@ class StatisticsTables {
   char m_decimalSeparator;
   std::string m_zeroPercentage;
 
-  StatisticsGrid m_band;
-  StatisticsGrid m_mode;
-  StatisticsGrid m_month;
+  // The count cells are brought up to date as they are read (showRunningCounts), so they are
+  // mutable; the tables are read on the thread that counts into them.
+  mutable StatisticsGrid m_band;
+  mutable StatisticsGrid m_mode;
+  mutable StatisticsGrid m_month;
   StatisticsGrid m_yearGrid;
-  StatisticsGrid m_qsl;
+  mutable StatisticsGrid m_qsl;
   // Counts by row, kept beside the cells so that no count is parsed back from its text (the
   // percentages are, so that the bars show what the cells say).
   std::vector<std::int64_t> m_bandCounts;
@@ -124,9 +142,20 @@ class StatisticsTables {
   std::array<std::int64_t, kQslRows> m_sent{};
   std::array<std::int64_t, kQslRows> m_received{};
   std::array<bool, kModeRows + 1> m_modeActive{};
+  // By grid row, bit `row`: the rows whose count cell does not show their count yet. A record
+  // only marks its rows; the texts are written when someone reads the grids.
+  struct StaleRows {
+    std::uint32_t band = 0;
+    std::uint32_t mode = 0;
+    std::uint32_t month = 0;
+    std::uint32_t sent = 0;      // column 1 of the confirmation grid
+    std::uint32_t received = 0;  // column 2
+  };
+  mutable StaleRows m_stale;
 
   std::vector<std::string> m_years;
   std::vector<std::size_t> m_yearCountIndex;  // for each entry of m_years, its pair's position
+  std::size_t m_lastYear = 0;                 // the entry of m_years counted last
   std::vector<std::pair<std::string, std::int64_t>> m_yearCounts;
   std::int64_t m_foundCount = 0;
   std::uint64_t m_layoutChanges = 0;
