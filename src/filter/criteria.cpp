@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "filter/criteria.h"
 
+#include <optional>
+
 #include "adif/band_from_frequency.h"
 #include "adif/field_readers.h"
 #include "base/text.h"
@@ -9,9 +11,9 @@
 namespace logsieve::filter {
 namespace {
 
-using adif::fieldPrefix;
 using adif::fieldValue;
 using adif::hasField;
+using adif::presentFieldPrefix;
 using adif::Record;
 
 constexpr auto npos = std::string_view::npos;
@@ -80,9 +82,10 @@ const lists::ListIndex* modeIndex(const CriteriaContext& context) {
 
 // Without QSO_DATE a record fails, rather than being dated by its first field's value.
 bool datePasses(const Record& record, const CriteriaContext& context) {
-  if (!hasField(record, "QSO_DATE")) return false;
+  const std::optional<std::string_view> present = presentFieldPrefix(record, "QSO_DATE", 8);
+  if (!present) return false;
+  const std::string_view date = *present;
   const FilterSettings& settings = context.settings;
-  const std::string_view date = fieldPrefix(record, "QSO_DATE", 8);
   if (context.cache == nullptr) {
     return date >= settings.dateFrom.compactText() && date <= settings.dateTo.compactText();
   }
@@ -146,10 +149,10 @@ CriteriaVerdict testCountry(const Record& record, const CriteriaContext& context
 // passes N and an absent field (a present, empty field is not blank); no box ticked passes all.
 bool statusRowPasses(const Record& record, std::string_view field, bool yesBox, bool noOrBlankBox) {
   if (!yesBox && !noOrBlankBox) return true;
-  if (!hasField(record, field)) return noOrBlankBox;
-  const std::string_view letter = fieldPrefix(record, field, 1);
-  if (letter == "Y") return yesBox;
-  if (letter == "N") return noOrBlankBox;
+  const std::optional<std::string_view> letter = presentFieldPrefix(record, field, 1);
+  if (!letter) return noOrBlankBox;
+  if (*letter == "Y") return yesBox;
+  if (*letter == "N") return noOrBlankBox;
   return false;
 }
 
@@ -167,11 +170,11 @@ bool logger32Passes(const Record& record, const FilterSettings& settings) {
 }
 
 bool trxManagerPasses(const Record& record, const FilterSettings& settings) {
-  if (!hasField(record, "QSL_PRINT")) return settings.trxManagerPrintBlank;
-  const std::string_view letter = fieldPrefix(record, "QSL_PRINT", 1);
-  if (letter == "L") return settings.trxManagerPrintL;
-  if (letter == "A") return settings.trxManagerPrintA;
-  if (letter == "N") return settings.trxManagerPrintN;
+  const std::optional<std::string_view> letter = presentFieldPrefix(record, "QSL_PRINT", 1);
+  if (!letter) return settings.trxManagerPrintBlank;
+  if (*letter == "L") return settings.trxManagerPrintL;
+  if (*letter == "A") return settings.trxManagerPrintA;
+  if (*letter == "N") return settings.trxManagerPrintN;
   return false;
 }
 
