@@ -30,20 +30,20 @@ char decimalSeparatorOf(const QLocale& locale) {
 Desktop::Desktop(const DesktopPlaces& places, Prompter& prompter, char decimalSeparator)
     : m_lists(lists::loadReferenceLists(places.listFolders)),
       m_prompter(prompter),
-      m_session(std::move(m_lists.lists), decimalSeparator) {
+      m_state(std::move(m_lists.lists), decimalSeparator) {
   // Each window may use only those made before it.
-  m_main = std::make_unique<MainWindow>(m_session, prompter, places.settingsPath);
+  m_main = std::make_unique<MainWindow>(m_state, prompter, places.settingsPath);
   MainWindow* main = m_main.get();
-  filter::FilterSettings& settings = m_session.settings;
+  filter::FilterSettings& settings = m_state.settings;
   m_windows.bands = new SelectionListDialog({"Band selection", "Bands:", "ListBox1"},
-                                            m_session.lists.bands, settings.selectedBands, main);
+                                            m_state.lists.bands, settings.selectedBands, main);
   m_windows.bands->setObjectName("Form2");
   m_windows.modes = new SelectionListDialog({"Mode selection", "Modes:", "ListBox1"},
-                                            m_session.lists.modes, settings.selectedModes, main);
+                                            m_state.lists.modes, settings.selectedModes, main);
   m_windows.modes->setObjectName("Form3");
   m_windows.zones = new ZoneDialog(settings, main);
   m_windows.zones->setObjectName("Form4");
-  m_windows.statistics = new StatisticsWindow(m_session, prompter, main);
+  m_windows.statistics = new StatisticsWindow(m_state, prompter, main);
   m_windows.extractor = new FieldExtractorDialog(settings, main);
   m_windows.extractor->setObjectName("ExtractorForm");
   m_windows.banner = new AnalysisBanner(main);

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The desktop program's windows, created in their fixed order over one session.
+// The desktop program's windows, created in their fixed order over one DesktopState.
 #pragma once
 
 #include <memory>
@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "lists/list_files.h"
+#include "ui/desktop_state.h"
 #include "ui/main_window.h"
 #include "ui/prompter.h"
-#include "ui/session.h"
 
 namespace logsieve::ui {
 
@@ -38,14 +38,14 @@ class Desktop {
   // any, and the program must end.
   bool reportMissingLists();
 
-  Session& session() { return m_session; }
+  DesktopState& state() { return m_state; }
   MainWindow& mainWindow() { return *m_main; }
   const MainWindow::Partners& windows() const { return m_windows; }
 
  private:
   lists::ListsLoad m_lists;
   Prompter& m_prompter;
-  Session m_session;
+  DesktopState m_state;
   std::unique_ptr<MainWindow> m_main;  // the parent of every other window
   MainWindow::Partners m_windows;
 };

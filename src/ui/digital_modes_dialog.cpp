@@ -37,10 +37,10 @@ QPushButton* button(const QString& text, const char* name, QWidget* parent) {
 
 }  // namespace
 
-DigitalModesDialog::DigitalModesDialog(Session& session, QWidget* parent)
+DigitalModesDialog::DigitalModesDialog(DesktopState& state, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint),
-      m_session(session),
+      m_state(state),
       m_list(new ToggleList(this)) {
   setWindowTitle("Digital Modes Selection");
   setModal(false);
@@ -49,7 +49,7 @@ DigitalModesDialog::DigitalModesDialog(Session& session, QWidget* parent)
   m_list->setSelectionMode(QAbstractItemView::MultiSelection);
   m_list->setDragEnabled(false);
   int widest = 0;
-  for (const std::string& mode : m_session.lists.modes) {
+  for (const std::string& mode : m_state.lists.modes) {
     const QString text = textFromBytes(mode);
     m_list->addItem(text);
     widest = std::max(widest, m_list->fontMetrics().horizontalAdvance(text));
@@ -89,7 +89,7 @@ DigitalModesDialog::DigitalModesDialog(Session& session, QWidget* parent)
 
 void DigitalModesDialog::showSelection() {
   m_applying = true;
-  const std::vector<bool>& digital = m_session.statisticsOptions.digitalModes;
+  const std::vector<bool>& digital = m_state.statisticsOptions.digitalModes;
   QItemSelection selected;
   for (int row = 0; row < m_list->count(); ++row) {
     const auto at = static_cast<std::size_t>(row);
@@ -135,7 +135,7 @@ void DigitalModesDialog::changeAll(QItemSelectionModel::SelectionFlags how) {
 }
 
 void DigitalModesDialog::rebuild() {
-  stats::setDigitalModes(m_session.statisticsOptions, m_session.statistics, selection());
+  stats::setDigitalModes(m_state.statisticsOptions, m_state.statistics, selection());
   emit modeRowsRebuilt();
 }
 
@@ -143,7 +143,7 @@ void DigitalModesDialog::rebuild() {
 // a finished run's mode counts survive a mere change of focus.
 bool DigitalModesDialog::eventFilter(QObject* watched, QEvent* event) {
   if (watched == m_list && event->type() == QEvent::FocusOut &&
-      selection() != m_session.statisticsOptions.digitalModes) {
+      selection() != m_state.statisticsOptions.digitalModes) {
     rebuild();
   }
   return QDialog::eventFilter(watched, event);

@@ -7,16 +7,16 @@
 #include <QListWidget>
 #include <vector>
 
-#include "ui/session.h"
+#include "ui/desktop_state.h"
 
 namespace logsieve::ui {
 
 class DigitalModesDialog : public QDialog {
   Q_OBJECT
  public:
-  explicit DigitalModesDialog(Session& session, QWidget* parent = nullptr);
+  explicit DigitalModesDialog(DesktopState& state, QWidget* parent = nullptr);
 
-  // Selects the session's digital set in the list without rebuilding anything.
+  // Selects the chosen digital set in the list without rebuilding anything.
   void showSelection();
   // One flag per entry of the mode list: selected or not.
   std::vector<bool> selection() const;
@@ -34,7 +34,7 @@ class DigitalModesDialog : public QDialog {
   void changeAll(QItemSelectionModel::SelectionFlags how);
   void rebuild();
 
-  Session& m_session;
+  DesktopState& m_state;
   QListWidget* m_list;
   bool m_applying = false;
 };

@@ -78,12 +78,12 @@ class MainWindow::JobScope {
   MainWindow& m_window;
 };
 
-MainWindow::MainWindow(Session& session, Prompter& prompter, std::string settingsPath,
+MainWindow::MainWindow(DesktopState& state, Prompter& prompter, std::string settingsPath,
                        QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      m_session(session),
-      m_settings(session.settings),
+      m_state(state),
+      m_settings(state.settings),
       m_prompter(prompter),
       m_settingsPath(std::move(settingsPath)),
       m_versionText(QString("Version ") + QString::fromStdString(adif::recordVersionText()) +
@@ -138,7 +138,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   if (busy()) {
     m_closeRequested = true;
     m_frontEnd->setClosing(true);
-    m_session.stopRequested = true;
+    m_state.stopRequested = true;
     event->ignore();
     return;
   }
@@ -190,7 +190,7 @@ void MainWindow::updateJobControls() {
 }
 
 void MainWindow::requestStop() {
-  m_session.stopRequested = true;
+  m_state.stopRequested = true;
 }
 
 void MainWindow::browse() {
@@ -245,11 +245,11 @@ adif::AnalysisOutcome MainWindow::analyseSource() {
   showChoices(m_userField, m_userFields, &FilterSettings::userField, {});
   showChoices(m_uniqueField, m_uniqueFields, &FilterSettings::uniqueField, {});
   const adif::AnalysisOutcome outcome = adif::analyseSourceFile(
-      path, m_session.inventory, *m_frontEnd, m_session.stopRequested,
+      path, m_state.inventory, *m_frontEnd, m_state.stopRequested,
       [this](const adif::SourceInventory& inventory) { takeAnalysedFields(inventory); });
   if (outcome == adif::AnalysisOutcome::HeaderMissing) {
     // The names gathered stay in the user field box; the other boxes keep what they held.
-    m_userFields = m_session.inventory.fieldNames;
+    m_userFields = m_state.inventory.fieldNames;
     showChoices(m_userField, m_userFields, &FilterSettings::userField, {});
   }
   if (outcome == adif::AnalysisOutcome::Stopped) m_sourceBox->clear();
@@ -285,9 +285,9 @@ void MainWindow::takeAnalysedFields(const adif::SourceInventory& inventory) {
 void MainWindow::go() {
   if (busy()) return;
   JobScope job(*this, Job::Run);
-  filter::FilterRun run(m_settings, m_session.lists, m_session.inventory, &m_session.statistics,
-                        *m_frontEnd, m_session.stopRequested);
-  run.setClock(m_session.clock);
+  filter::FilterRun run(m_settings, m_state.lists, m_state.inventory, &m_state.statistics,
+                        *m_frontEnd, m_state.stopRequested);
+  run.setClock(m_state.clock);
   run.startRun(!m_sourceBox->text().isEmpty());
   m_frontEnd->showPending();
   if (m_partners.statistics != nullptr) m_partners.statistics->showTables();
@@ -324,11 +324,11 @@ void MainWindow::loadSettings() {
     return;
   }
   const settings::DateFormat dateFormat = settings::DateFormat::fromEnvironment();
-  const settings::SettingsContext context{m_session.lists, m_session.inventory, dateFormat,
+  const settings::SettingsContext context{m_state.lists, m_state.inventory, dateFormat,
                                           filter::CalendarDate::today()};
-  settings::applySettings(load.file, m_settings, m_session.statisticsOptions, context);
+  settings::applySettings(load.file, m_settings, m_state.statisticsOptions, context);
   showSettings();
-  stats::StatisticsTables& statistics = m_session.statistics;
+  stats::StatisticsTables& statistics = m_state.statistics;
   statistics.applyUserBand();
   statistics.rebuildModeRows();
   statistics.wykres();
@@ -352,10 +352,10 @@ bool MainWindow::saveSettings() {
   fileFieldBox.fieldNames = m_fileFields;
   fileFieldBox.headerFound = true;
   const settings::DateFormat dateFormat = settings::DateFormat::fromEnvironment();
-  const settings::SettingsContext context{m_session.lists, fileFieldBox, dateFormat,
+  const settings::SettingsContext context{m_state.lists, fileFieldBox, dateFormat,
                                           filter::CalendarDate::today()};
-  if (auto error = settings::saveSettings(m_settingsPath, m_settings, m_session.statisticsOptions,
-                                          context)) {
+  if (auto error =
+          settings::saveSettings(m_settingsPath, m_settings, m_state.statisticsOptions, context)) {
     m_prompter.ask(BoxKind::Error, displayText(*error));
     return false;
   }

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The main window: every filter of FilterSettings, "Browse", "Go!" and "Stop", and the doors
-// to the other windows. The controls edit the session's settings in place, so a change made
+// to the other windows. The controls edit the shared settings model in place, so a change made
 // while a run goes on applies from the next record.
 #pragma once
 
@@ -14,9 +14,9 @@
 
 #include "adif/source_analysis.h"
 #include "filter/filter_settings.h"
+#include "ui/desktop_state.h"
 #include "ui/filter_group.h"
 #include "ui/prompter.h"
-#include "ui/session.h"
 
 class QAbstractButton;
 class QComboBox;
@@ -63,7 +63,7 @@ class MainWindow : public QWidget {
   using FileChooser = std::function<QString(const QString& filter)>;
 
   // `settingsPath`: logsieve.ini, read on the first show and written on every close.
-  MainWindow(Session& session, Prompter& prompter, std::string settingsPath,
+  MainWindow(DesktopState& state, Prompter& prompter, std::string settingsPath,
              QWidget* parent = nullptr);
   ~MainWindow() override;
 
@@ -171,7 +171,7 @@ class MainWindow : public QWidget {
   void openInformation();
   void updateJobControls();
 
-  Session& m_session;
+  DesktopState& m_state;
   filter::FilterSettings& m_settings;
   Prompter& m_prompter;
   std::string m_settingsPath;

@@ -478,7 +478,7 @@ QGroupBox* MainWindow::buildCountryGroup() {
   m_adifOrder->setChecked(true);
   m_alphabeticalOrder = new QRadioButton("Countries in Alphabetical Order", box);
   m_alphabeticalOrder->setObjectName("RadioButton2");
-  for (const std::string& entry : m_settings.shownCountries(m_session.lists))
+  for (const std::string& entry : m_settings.shownCountries(m_state.lists))
     m_country->addItem(displayText(entry));
   m_country->setCurrentIndex(-1);
   bindCountryBox();

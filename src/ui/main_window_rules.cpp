@@ -130,7 +130,7 @@ void MainWindow::switchAllFiltersOff() {
 // The country box gets the other order; the chosen country stays chosen, at its place there.
 void MainWindow::countryOrderChosen() {
   if (m_showing) return;
-  const lists::ReferenceLists& lists = m_session.lists;
+  const lists::ReferenceLists& lists = m_state.lists;
   const int chosen = chosenIndex(m_country);
   const std::vector<std::string>& before = m_settings.shownCountries(lists);
   std::string number;
@@ -182,7 +182,7 @@ void MainWindow::showSettings() {
   showOptionPair(m_adifOrder, m_alphabeticalOrder, m_settings.adifOrder,
                  m_settings.alphabeticalOrder);
   m_country->clear();
-  for (const std::string& entry : m_settings.shownCountries(m_session.lists))
+  for (const std::string& entry : m_settings.shownCountries(m_state.lists))
     m_country->addItem(displayText(entry));
   m_country->setCurrentIndex(m_settings.country);
   m_showing = false;

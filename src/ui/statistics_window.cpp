@@ -50,15 +50,15 @@ QPushButton* pageButton(const QString& text, const QString& name, QWidget* paren
 
 }  // namespace
 
-StatisticsWindow::StatisticsWindow(Session& session, Prompter& prompter, QWidget* parent)
+StatisticsWindow::StatisticsWindow(DesktopState& state, Prompter& prompter, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint),
-      m_session(session),
+      m_state(state),
       m_prompter(prompter),
-      m_userBandChoices(stats::userBandChoices(session.lists)),
-      m_userModeChoices(stats::userModeChoices(session.lists)) {
+      m_userBandChoices(stats::userBandChoices(state.lists)),
+      m_userModeChoices(stats::userModeChoices(state.lists)) {
   setWindowTitle("QSOs Statistics");
-  m_digitalModes = new DigitalModesDialog(m_session, this);
+  m_digitalModes = new DigitalModesDialog(m_state, this);
   connect(m_digitalModes, &DigitalModesDialog::modeRowsRebuilt, this,
           &StatisticsWindow::showTables);
 
@@ -208,7 +208,7 @@ void StatisticsWindow::addQslPage() {
 }
 
 void StatisticsWindow::showTables() {
-  const stats::StatisticsTables& tables = m_session.statistics;
+  const stats::StatisticsTables& tables = m_state.statistics;
   const stats::StatisticsCharts& charts = tables.charts();
   m_bandGrid->showGrid(tables.bandTable());
   m_bandBars->showBars(charts.bandBars);
@@ -221,7 +221,7 @@ void StatisticsWindow::showTables() {
 }
 
 void StatisticsWindow::showOptionControls() {
-  const stats::StatisticsOptions& options = m_session.statisticsOptions;
+  const stats::StatisticsOptions& options = m_state.statisticsOptions;
   m_showingOptions = true;
   m_userBand->setCurrentIndex(positionOf(m_userBandChoices, options.userBand));
   m_userMode->setCurrentIndex(positionOf(m_userModeChoices, options.userMode));
@@ -233,29 +233,29 @@ void StatisticsWindow::showOptionControls() {
 void StatisticsWindow::showOptions() {
   showOptionControls();
 
-  m_session.statistics.applyUserBand();
-  m_session.statistics.rebuildModeRows();
-  m_session.statistics.wykres();
+  m_state.statistics.applyUserBand();
+  m_state.statistics.rebuildModeRows();
+  m_state.statistics.wykres();
   showTables();
 }
 
 void StatisticsWindow::pickUserBand(int index) {
   if (m_showingOptions) return;
   const std::string band = index >= 0 ? m_userBandChoices[static_cast<std::size_t>(index)] : "";
-  stats::setUserBand(m_session.statisticsOptions, m_session.statistics, band);
+  stats::setUserBand(m_state.statisticsOptions, m_state.statistics, band);
   showTables();
 }
 
 void StatisticsWindow::pickUserMode(int index) {
   if (m_showingOptions) return;
   const std::string mode = index >= 0 ? m_userModeChoices[static_cast<std::size_t>(index)] : "";
-  stats::setUserMode(m_session.statisticsOptions, m_session.statistics, mode);
+  stats::setUserMode(m_state.statisticsOptions, m_state.statistics, mode);
   showTables();
 }
 
 void StatisticsWindow::countAllDigitalAsOne(bool on) {
   if (m_showingOptions) return;
-  stats::setAllDigitalAsOne(m_session.statisticsOptions, m_session.statistics, on);
+  stats::setAllDigitalAsOne(m_state.statisticsOptions, m_state.statistics, on);
   showTables();
 }
 

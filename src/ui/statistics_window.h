@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "ui/bar_column.h"
+#include "ui/desktop_state.h"
 #include "ui/digital_modes_dialog.h"
 #include "ui/prompter.h"
 #include "ui/qsl_page.h"
-#include "ui/session.h"
 #include "ui/statistics_grid.h"
 #include "ui/year_page.h"
 
@@ -23,12 +23,12 @@ namespace logsieve::ui {
 class StatisticsWindow : public QWidget {
   Q_OBJECT
  public:
-  StatisticsWindow(Session& session, Prompter& prompter, QWidget* parent = nullptr);
+  StatisticsWindow(DesktopState& state, Prompter& prompter, QWidget* parent = nullptr);
 
   // Shows the tables, bars and pies as they stand (at the run's event throttle and after a run).
   // Only what changed since the last call is touched.
   void showTables();
-  // Sets the option controls from the session's statistics options, without reacting to them
+  // Sets the option controls from the shared statistics options, without reacting to them
   // (after the settings file was loaded); then lays the band and mode rows out for the options
   // (zeroing those two tables) and shows the tables.
   void showOptions();
@@ -70,7 +70,7 @@ class StatisticsWindow : public QWidget {
   void pickUserMode(int index);
   void countAllDigitalAsOne(bool on);
 
-  Session& m_session;
+  DesktopState& m_state;
   Prompter& m_prompter;
   std::vector<std::string> m_userBandChoices;
   std::vector<std::string> m_userModeChoices;

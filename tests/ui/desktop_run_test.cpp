@@ -91,7 +91,7 @@ Outputs desktopRun(const std::string& profile, char decimalSeparator, QString* r
   desktop.restart();
   closeWhenShown(desktop.windows().results, resultsShown);
   desktop.find<QPushButton>("Button4")->click();
-  const auto& statistics = desktop.session().statistics;
+  const auto& statistics = desktop.state().statistics;
   if (auto error = cli::writeStatisticsJson(statistics, statistics.foundCount(),
                                             desktop.dir.file("stats.json")))
     throw std::runtime_error(*error);
@@ -192,7 +192,7 @@ class DesktopRunTest : public QObject {
     desktop.find<QPushButton>("Button1")->click();
     QVERIFY(!banner->isVisible());
     QCOMPARE(desktop.find<QLineEdit>("Edit1")->text(), QString());
-    QVERIFY(desktop.session().inventory.fieldNames.empty());
+    QVERIFY(desktop.state().inventory.fieldNames.empty());
     QVERIFY(!desktop.settings().fileName.empty());
   }
 

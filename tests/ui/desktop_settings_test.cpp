@@ -94,7 +94,7 @@ class DesktopSettingsTest : public QObject {
     QCOMPARE(desktop.find<QSpinBox>("SpinEdit1")->value(), 10);
     QVERIFY(desktop.find<QRadioButton>("RadioButton2")->isChecked());
     QCOMPARE(desktop.find<QComboBox>("ComboBox1")->currentText(),
-             QString::fromStdString(desktop.session().lists.countriesByName[5]));
+             QString::fromStdString(desktop.state().lists.countriesByName[5]));
     QVERIFY(desktop.windows().zones->findChild<QCheckBox*>("checkbox45")->isChecked());
     QVERIFY(desktop.windows().bands->list()->item(8)->isSelected());
     QVERIFY(!desktop.check("CheckBox22")->isChecked());
@@ -128,7 +128,7 @@ class DesktopSettingsTest : public QObject {
     desktop.windows().zones->findChild<QCheckBox*>("checkbox77")->click();
     desktop.windows().extractor->minimumFields();
     const filter::FilterSettings before = desktop.settings();
-    const stats::StatisticsOptions optionsBefore = desktop.session().statisticsOptions;
+    const stats::StatisticsOptions optionsBefore = desktop.state().statisticsOptions;
     const auto statesBefore = controlStates(desktop);
     QVERIFY(statesBefore.size() > 200);
 
@@ -138,7 +138,7 @@ class DesktopSettingsTest : public QObject {
 
     QCOMPARE(controlStates(desktop), statesBefore);
     QVERIFY(desktop.settings() == before);
-    QVERIFY(desktop.session().statisticsOptions == optionsBefore);
+    QVERIFY(desktop.state().statisticsOptions == optionsBefore);
   }
 
   void firstStartWithoutSettingsFile() {
@@ -214,7 +214,7 @@ class DesktopSettingsTest : public QObject {
       QCOMPARE(desktop.prompter.boxes[0].kind, ui::BoxKind::Error);
       QCOMPARE(desktop.prompter.boxes[0].text,
                QString::fromStdString("Cannot read " + source + ": not a regular file"));
-      QVERIFY(desktop.session().inventory.fieldNames.empty());
+      QVERIFY(desktop.state().inventory.fieldNames.empty());
     }
   }
 
@@ -262,7 +262,7 @@ class DesktopSettingsTest : public QObject {
     desktop.restart("./given.adi");
     std::filesystem::current_path(previous);
     QCOMPARE(desktop.settings().fileName, desktop.dir.file("given.adi"));
-    QVERIFY(!desktop.session().inventory.fieldNames.empty());
+    QVERIFY(!desktop.state().inventory.fieldNames.empty());
   }
 
   void droppedLogActsAsBrowse() {
@@ -278,7 +278,7 @@ class DesktopSettingsTest : public QObject {
     QApplication::sendEvent(&desktop.window(), &drop);
     QCoreApplication::processEvents();
     QCOMPARE(desktop.settings().fileName, log);
-    QVERIFY(!desktop.session().inventory.fieldNames.empty());
+    QVERIFY(!desktop.state().inventory.fieldNames.empty());
     QCOMPARE(desktop.browseAsked, 0);
   }
 };

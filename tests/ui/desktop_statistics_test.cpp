@@ -102,7 +102,7 @@ class DesktopStatisticsTest : public QObject {
     QCOMPARE(cell(statistics, "bandGrid", 13, 0), "  13CM");
     QCOMPARE(cell(statistics, "modeGrid", 2, 1).toInt(), kRecords);
     QCOMPARE(testing::shownStatistics(statistics)["band"].toArray()[5].toArray()[1].toString(),
-             QString::fromStdString(desktop.session().statistics.bandTable()[5][1]));
+             QString::fromStdString(desktop.state().statistics.bandTable()[5][1]));
     // The run's end moves the focus to "Statistics", even with the statistics window open.
     QCOMPARE(desktop.window().focusWidget(), desktop.find<QPushButton>("Button9"));
   }
@@ -140,7 +140,7 @@ class DesktopStatisticsTest : public QObject {
     QCOMPARE(statistics.findChild<QCheckBox*>("allDigitalBox")->isChecked(), allDigital);
     QCOMPARE(cell(statistics, "modeGrid", 4, 0), modeRow4);
     QCOMPARE(cell(statistics, "bandGrid", 13, 0), userBand.rightJustified(6));
-    QCOMPARE(QString::fromStdString(desktop.session().statisticsOptions.userMode), userMode);
+    QCOMPARE(QString::fromStdString(desktop.state().statisticsOptions.userMode), userMode);
   }
 };
 

@@ -38,8 +38,8 @@ class DigitalModesDialogTest : public QObject {
     testing::StatisticsDesk desk;
     ui::DigitalModesDialog* dialog = desk.window.digitalModesDialog();
     QCOMPARE(dialog->windowTitle(), "Digital Modes Selection");
-    QCOMPARE(modesList(desk)->count(), static_cast<int>(desk.session.lists.modes.size()));
-    QCOMPARE(dialog->selection(), stats::builtInDigitalSelection(desk.session.lists));
+    QCOMPARE(modesList(desk)->count(), static_cast<int>(desk.state.lists.modes.size()));
+    QCOMPARE(dialog->selection(), stats::builtInDigitalSelection(desk.state.lists));
   }
 
   // Every button takes the list's selection as the digital set and lays the mode rows out
@@ -57,19 +57,19 @@ class DigitalModesDialogTest : public QObject {
     desk.run(kLog);
     QCOMPARE(desk.modeRow(2)[1].toString(), "      1");
     desk.click(button);
-    const std::vector<bool> expected(desk.session.lists.modes.size(), everything);
+    const std::vector<bool> expected(desk.state.lists.modes.size(), everything);
     QCOMPARE(desk.window.digitalModesDialog()->selection(), expected);
-    QCOMPARE(desk.session.statisticsOptions.digitalModes, expected);
+    QCOMPARE(desk.state.statisticsOptions.digitalModes, expected);
     QCOMPARE(desk.modeRow(2)[1].toString(), "      0");
   }
 
   void reverseTwiceGivesBackTheFirstSelection() {
     testing::StatisticsDesk desk;
-    const std::vector<bool> first = stats::builtInDigitalSelection(desk.session.lists);
+    const std::vector<bool> first = stats::builtInDigitalSelection(desk.state.lists);
     desk.click("reverseButton");
-    QCOMPARE(desk.session.statisticsOptions.digitalModes, reversed(first));
+    QCOMPARE(desk.state.statisticsOptions.digitalModes, reversed(first));
     desk.click("reverseButton");
-    QCOMPARE(desk.session.statisticsOptions.digitalModes, first);
+    QCOMPARE(desk.state.statisticsOptions.digitalModes, first);
     QCOMPARE(desk.window.digitalModesDialog()->selection(), first);
   }
 
@@ -98,11 +98,11 @@ class DigitalModesDialogTest : public QObject {
 
     QTest::mouseClick(area, Qt::LeftButton, {}, centreOf(list, 0));
     expected[0] = !expected[0];
-    QCOMPARE(desk.session.statisticsOptions.digitalModes, expected);
+    QCOMPARE(desk.state.statisticsOptions.digitalModes, expected);
 
     QTest::mouseClick(area, Qt::LeftButton, Qt::ShiftModifier, centreOf(list, 4));
     expected[4] = !expected[4];
-    QCOMPARE(desk.session.statisticsOptions.digitalModes, expected);
+    QCOMPARE(desk.state.statisticsOptions.digitalModes, expected);
 
     QTest::mousePress(area, Qt::LeftButton, {}, centreOf(list, 1));
     QTest::mouseMove(area, centreOf(list, 2));
@@ -128,7 +128,7 @@ class DigitalModesDialogTest : public QObject {
     desk.click("clearAllButton");
     desk.click("okButton");
     QVERIFY(dialog->isHidden());
-    QCOMPARE(dialog->selection(), std::vector<bool>(desk.session.lists.modes.size(), false));
+    QCOMPARE(dialog->selection(), std::vector<bool>(desk.state.lists.modes.size(), false));
   }
 };
 

@@ -253,16 +253,16 @@ class MainWindowTest : public QObject {
     auto* country = desktop.find<QComboBox>("ComboBox1");
     country->setCurrentIndex(5);
     const QString chosen = country->currentText();
-    const std::string number = desktop.settings().chosenCountryNumber(desktop.session().lists);
+    const std::string number = desktop.settings().chosenCountryNumber(desktop.state().lists);
 
     desktop.find<QRadioButton>("RadioButton2")->click();
 
     auto& settings = desktop.settings();
     QVERIFY(settings.alphabeticalOrder && !settings.adifOrder);
     QCOMPARE(country->currentText(), chosen);
-    QCOMPARE(settings.chosenCountryNumber(desktop.session().lists), number);
+    QCOMPARE(settings.chosenCountryNumber(desktop.state().lists), number);
     QCOMPARE(country->itemText(0),
-             QString::fromStdString(desktop.session().lists.countriesByName[0]));
+             QString::fromStdString(desktop.state().lists.countriesByName[0]));
     // Refilling the box is no choice of the user's.
     QVERIFY(!settings.useCountryFilter);
 

@@ -41,7 +41,7 @@ class SelectionDialogsTest : public QObject {
     QTest::mouseClick(viewport, Qt::LeftButton, {}, centreOf(list, 1));
     QTest::mouseClick(viewport, Qt::LeftButton, {}, centreOf(list, 3));
     QTest::mouseClick(viewport, Qt::LeftButton, Qt::ShiftModifier, centreOf(list, 5));
-    std::vector<bool> expected(desktop.session().lists.bands.size(), false);
+    std::vector<bool> expected(desktop.state().lists.bands.size(), false);
     expected[1] = expected[3] = expected[5] = true;
     QCOMPARE(desktop.settings().selectedBands, expected);
 
@@ -67,7 +67,7 @@ class SelectionDialogsTest : public QObject {
     modes->reverse();
     QCOMPARE(std::count(desktop.settings().selectedModes.begin(),
                         desktop.settings().selectedModes.end(), true),
-             static_cast<long>(desktop.session().lists.modes.size()));
+             static_cast<long>(desktop.state().lists.modes.size()));
     modes->list()->item(2)->setSelected(false);
     const std::vector<bool> before = desktop.settings().selectedModes;
     modes->reverse();

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The statistics window shows, after a run, exactly what logsieve-cli --stats-json reports for
 // the same log and settings file: after a run started with "Go!" in the main window, and after a
-// run driven on the window's session alone.
+// run driven on the window's DesktopState alone.
 //
 // More logs can be compared by hand: LOGSIEVE_STATS_LOGS holds paths separated by ':' (each is
 // copied first, since a run writes beside its source), LOGSIEVE_STATS_PROFILE an optional
@@ -77,21 +77,21 @@ QJsonObject cliStatistics(const QString& log, const QString& profile, const QStr
 // shows the loaded options, and "Go!" runs.
 void loadAsTheDesktopDoes(testing::StatisticsDesk& desk, const std::string& log,
                           const std::string& profile) {
-  ui::Session& session = desk.session;
+  ui::DesktopState& state = desk.state;
   const auto analyse = [&] {
-    adif::analyseSourceFile(session.settings.fileName, session.inventory, desk.frontEnd,
-                            session.stopRequested);
+    adif::analyseSourceFile(state.settings.fileName, state.inventory, desk.frontEnd,
+                            state.stopRequested);
   };
   if (profile.empty()) {
-    session.settings.fileName = log;
+    state.settings.fileName = log;
     analyse();
   } else {
     const settings::DateFormat dates = settings::DateFormat::fromEnvironment();
-    const settings::SettingsContext context{session.lists, session.inventory, dates,
+    const settings::SettingsContext context{state.lists, state.inventory, dates,
                                             filter::CalendarDate::today()};
-    QVERIFY(!settings::loadSettings(profile, session.settings, session.statisticsOptions, context,
+    QVERIFY(!settings::loadSettings(profile, state.settings, state.statisticsOptions, context,
                                     analyse));
-    QCOMPARE(session.settings.fileName, log);
+    QCOMPARE(state.settings.fileName, log);
   }
   desk.window.showOptions();
 }
@@ -174,7 +174,7 @@ class StatisticsWindowCliTest : public QObject {
 
     testing::StatisticsDesk desk;
     loadAsTheDesktopDoes(desk, source, profilePath);
-    QCOMPARE(testing::runAndShow(desk.session, desk.window, desk.frontEnd),
+    QCOMPARE(testing::runAndShow(desk.state, desk.window, desk.frontEnd),
              filter::RunOutcome::Finished);
 
     QJsonObject shown = testing::shownStatistics(desk.window);

@@ -138,7 +138,7 @@ class StatisticsWindowTest : public QObject {
     const QJsonObject before = testing::shownStatistics(desk.window);
     auto* box = desk.find<QComboBox>("userBandBox");
     box->setCurrentIndex(box->findText("13CM"));
-    QCOMPARE(desk.session.statisticsOptions.userBand, "13CM");
+    QCOMPARE(desk.state.statisticsOptions.userBand, "13CM");
 
     QJsonObject after = testing::shownStatistics(desk.window);
     const QJsonArray band = after["band"].toArray();
@@ -206,13 +206,13 @@ class StatisticsWindowTest : public QObject {
     ini.parse("[Statistics]\r\n" + key.toStdString() + "=" +
               std::to_string(choices->count() + position) + "\r\n");
     const settings::DateFormat dates("%m/%d/%y");
-    settings::applySettings(ini, desk.session.settings, desk.session.statisticsOptions,
-                            {desk.session.lists, desk.session.inventory, dates, {2024, 1, 1}});
+    settings::applySettings(ini, desk.state.settings, desk.state.statisticsOptions,
+                            {desk.state.lists, desk.state.inventory, dates, {2024, 1, 1}});
     desk.window.showOptions();
 
     QCOMPARE(choices->currentIndex(), -1);
-    QVERIFY(desk.session.statisticsOptions.userBand.empty() ||
-            desk.session.statisticsOptions.userMode.empty());
+    QVERIFY(desk.state.statisticsOptions.userBand.empty() ||
+            desk.state.statisticsOptions.userMode.empty());
     QCOMPARE(testing::shownGrid(desk.window, qPrintable(grid))[13].toArray()[0].toString(),
              "      ");
   }

@@ -30,7 +30,7 @@ void DesktopFixture::create() {
   desktop.reset();
   desktop = std::make_unique<ui::Desktop>(ui::DesktopPlaces{{dataFolder()}, settingsPath()},
                                           prompter, m_decimalSeparator);
-  session().clock = pinnedTime;
+  state().clock = pinnedTime;
   window().setFileChooser([this](const QString&) {
     ++browseAsked;
     return QString::fromStdString(m_browsePath);

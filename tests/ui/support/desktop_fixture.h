@@ -28,8 +28,8 @@ class DesktopFixture {
   void restart(const std::string& startSource = {});
 
   ui::MainWindow& window() { return desktop->mainWindow(); }
-  ui::Session& session() { return desktop->session(); }
-  filter::FilterSettings& settings() { return desktop->session().settings; }
+  ui::DesktopState& state() { return desktop->state(); }
+  filter::FilterSettings& settings() { return desktop->state().settings; }
   const ui::MainWindow::Partners& windows() const { return desktop->windows(); }
   std::string settingsPath() const { return dir.file("logsieve.ini"); }
 

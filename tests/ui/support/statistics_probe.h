@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Reads what the statistics window shows (widget texts, gauge values and visibility, never
-// pixels) in the shape of logsieve-cli --stats-json, and runs a log into a session.
+// pixels) in the shape of logsieve-cli --stats-json, and runs a log into a DesktopState.
 #pragma once
 
 #include <QJsonArray>
@@ -70,23 +70,23 @@ inline QJsonObject shownStatistics(const QWidget& window) {
   };
 }
 
-// A run of the session's source as "Go!" starts it, then the window shows the tables.
-inline filter::RunOutcome runAndShow(ui::Session& session, ui::StatisticsWindow& window,
+// A run of the DesktopState's source as "Go!" starts it, then the window shows the tables.
+inline filter::RunOutcome runAndShow(ui::DesktopState& state, ui::StatisticsWindow& window,
                                      ScriptedFrontEnd& frontEnd) {
-  filter::FilterRun run(session.settings, session.lists, session.inventory, &session.statistics,
-                        frontEnd, session.stopRequested);
+  filter::FilterRun run(state.settings, state.lists, state.inventory, &state.statistics, frontEnd,
+                        state.stopRequested);
   const filter::RunOutcome outcome = run.startRun(true);
   window.showTables();
   return outcome;
 }
 
-// A statistics window over a session of its own, with a source in a folder of its own.
+// A statistics window over a DesktopState of its own, with a source in a folder of its own.
 struct StatisticsDesk {
-  StatisticsDesk() : session(shippedLists(), '.'), window(session, prompter) {}
+  StatisticsDesk() : state(shippedLists(), '.'), window(state, prompter) {}
 
   void run(const std::string& log) {
-    session.settings.fileName = dir.write("log.adi", log);
-    QCOMPARE(runAndShow(session, window, frontEnd), filter::RunOutcome::Finished);
+    state.settings.fileName = dir.write("log.adi", log);
+    QCOMPARE(runAndShow(state, window, frontEnd), filter::RunOutcome::Finished);
   }
   template <typename Widget>
   Widget* find(const QString& name) const {
@@ -100,7 +100,7 @@ struct StatisticsDesk {
   }
 
   TempDir dir;
-  ui::Session session;
+  ui::DesktopState state;
   ScriptedPrompter prompter;
   ui::StatisticsWindow window;
   ScriptedFrontEnd frontEnd;

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/session.h"
+#include "ui/desktop_state.h"
 
 #include <utility>
 
 namespace logsieve::ui {
 
-Session::Session(lists::ReferenceLists referenceLists, char decimalSeparator)
+DesktopState::DesktopState(lists::ReferenceLists referenceLists, char decimalSeparator)
     : lists(std::move(referenceLists)),
       statisticsOptions(stats::startStatisticsOptions(lists)),
       statistics(statisticsOptions, lists, decimalSeparator) {

@@ -13,11 +13,11 @@
 
 namespace logsieve::ui {
 
-struct Session {
+struct DesktopState {
   // `decimalSeparator`: the user's locale's, for the statistics' percentages.
-  Session(lists::ReferenceLists referenceLists, char decimalSeparator);
-  Session(const Session&) = delete;
-  Session& operator=(const Session&) = delete;
+  DesktopState(lists::ReferenceLists referenceLists, char decimalSeparator);
+  DesktopState(const DesktopState&) = delete;
+  DesktopState& operator=(const DesktopState&) = delete;
 
   lists::ReferenceLists lists;
   filter::FilterSettings settings;
