@@ -139,18 +139,18 @@ bool RecordStream::writeLine(Output output, std::string_view text) {
 }
 
 bool RecordStream::finishWriting() {
-  m_reader.close();
-  const bool filteredOk = m_filtered.finishWriting();
-  const bool unfilteredOk = m_unfiltered.finishWriting();
-  if (!filteredOk) return fail(m_filtered.error());
-  if (!unfilteredOk) return fail(m_unfiltered.error());
-  return true;
+  return endBoth(&base::OutputFile::finishWriting);
 }
 
 bool RecordStream::close() {
+  return endBoth(&base::OutputFile::close);
+}
+
+// The second output is ended even when the first failed; the first failure is reported.
+bool RecordStream::endBoth(bool (base::OutputFile::*end)()) {
   m_reader.close();
-  const bool filteredOk = m_filtered.close();
-  const bool unfilteredOk = m_unfiltered.close();
+  const bool filteredOk = (m_filtered.*end)();
+  const bool unfilteredOk = (m_unfiltered.*end)();
   if (!filteredOk) return fail(m_filtered.error());
   if (!unfilteredOk) return fail(m_unfiltered.error());
   return true;

@@ -116,6 +116,7 @@ class RecordStream {
   base::OutputFile& file(Output output) {
     return output == Output::Filtered ? m_filtered : m_unfiltered;
   }
+  bool endBoth(bool (base::OutputFile::*end)());
   bool fail(std::string message);
 
   std::string m_sourcePath;
