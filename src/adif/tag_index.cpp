@@ -14,6 +14,16 @@ namespace {
 
 // The first eight bytes of a name as a number, byte k in bits 8k to 8k+7, zero-padded.
 std::uint64_t headOf(const char* name, std::size_t length) {
+  if constexpr (std::endian::native == std::endian::little) {
+    if (length >= 8) return base::loadWord(name);
+    if (length >= 4) {  // two loads of four bytes, overlapping where the name is shorter than 8
+      std::uint32_t low;
+      std::uint32_t high;
+      std::memcpy(&low, name, 4);
+      std::memcpy(&high, name + length - 4, 4);
+      return low | std::uint64_t{high} << (8 * (length - 4));
+    }
+  }
   std::uint64_t head = 0;
   const std::size_t n = std::min<std::size_t>(length, 8);
   for (std::size_t k = 0; k < n; ++k)
@@ -56,17 +66,20 @@ bool holdsName(const char* upperRecord, std::size_t position, std::size_t length
 }  // namespace
 
 std::size_t TagIndex::find(std::string_view upperRecord, std::string_view name) {
-  if (!m_complete || name.find(':') != std::string_view::npos)
-    return findFieldTag(upperRecord, name);
+  if (!m_complete) return findFieldTag(upperRecord, name);
   const std::uint64_t head = headOf(name.data(), name.size());
   for (const Entry& entry : m_entries) {
     if (holdsName(upperRecord.data(), entry.position, entry.length, entry.head, head, name))
       return entry.position;
   }
-  if (m_ended) return std::string_view::npos;
-  const std::size_t found = extendTo(upperRecord, head, name);
-  if (!m_complete) return findFieldTag(upperRecord, name);
-  return found == std::string_view::npos ? found : m_entries[found].position;
+  if (!m_ended) {
+    const std::size_t found = extendTo(upperRecord, head, name);
+    if (!m_complete) return findFieldTag(upperRecord, name);
+    if (found != std::string_view::npos) return m_entries[found].position;
+  }
+  // No entry holds a ':' (each name ends at one): a name with one is searched for in the text.
+  return name.find(':') == std::string_view::npos ? std::string_view::npos
+                                                  : findFieldTag(upperRecord, name);
 }
 
 std::size_t TagIndex::extendTo(std::string_view upperRecord, std::uint64_t head,
