@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "adif/record_rule.h"
 #include "base/scan.h"
 #include "base/text.h"
 
@@ -153,23 +154,25 @@ TEST(Text, UpperCasingChangesOnlyAsciiLetters) {
             all.substr(90, 7) + "ABCDEFGHIJKLMNOPQRSTUVWXYZ" + all.substr(123, 7));
 }
 
-// The tag-start scanner reads sixteen bytes at a time, the end of a text overlapping or padded:
-// every '<' followed by one of the letters (in any case) is found once, at every length and place.
-TEST(Text, TagStartsAreFoundAtEveryLengthAndPlace) {
-  const std::string pattern = "<e<N<x<<EOR> a<n<";
-  for (std::size_t length = 0; length <= 40; ++length) {
-    for (std::size_t shift = 0; shift < pattern.size(); ++shift) {
-      std::string text;
-      while (text.size() < length) text += pattern[(text.size() + shift) % pattern.size()];
-      std::vector<std::size_t> expected;
-      for (std::size_t i = 0; i + 1 < text.size(); ++i) {
-        const char next = static_cast<char>(text[i + 1] | 0x20);
-        if (text[i] == '<' && (next == 'e' || next == 'n')) expected.push_back(i);
+// A reader finds the first "<EOR>" and the first "<NOTES:" of a line (any case) as a plain search
+// does, at every length and place, in both scan widths.
+TEST(Text, LineTagsAreFoundAtEveryLengthAndPlace) {
+  const std::string pattern = "<e<N<Eo<<EOR> a<no<notes:<NOTES<eor<";
+  const auto plainFind = [](const std::string& text, std::string_view tag) {
+    for (std::size_t i = 0; i + tag.size() <= text.size(); ++i) {
+      if (base::equalsNoCase(std::string_view(text).substr(i, tag.size()), tag)) return i;
+    }
+    return npos;
+  };
+  for (const base::ScanWidth width : {base::ScanWidth::Narrow, base::widestScan()}) {
+    for (std::size_t length = 0; length <= 80; ++length) {
+      for (std::size_t shift = 0; shift < pattern.size(); ++shift) {
+        std::string text;
+        while (text.size() < length) text += pattern[(text.size() + shift) % pattern.size()];
+        const LineTags tags = findLineTags(text, width);
+        EXPECT_EQ(tags.eor, plainFind(text, "<EOR>")) << text;
+        EXPECT_EQ(tags.notes, plainFind(text, "<NOTES:")) << text;
       }
-      std::vector<std::size_t> found;
-      for (base::TagStartScanner scanner(text, 'e', 'n'); scanner.next();)
-        found.push_back(scanner.position());
-      EXPECT_EQ(found, expected) << "length " << length << ", shift " << shift;
     }
   }
 }

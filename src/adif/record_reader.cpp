@@ -100,7 +100,7 @@ RecordReader::Step RecordReader::takeLine(std::string_view raw) {
   m_current += ' ';
   m_current += line;
 
-  const LineTags tags = findLineTags(line);
+  const LineTags tags = findLineTags(line, m_reader.scanWidth());
   std::string_view lastLine = line;
   bool continued = false;
   if (tags.notes != std::string_view::npos &&

@@ -64,15 +64,19 @@ inline bool tagStandsAt(std::string_view text, std::size_t pos, std::string_view
 }
 
 // Both tags a reader looks for on every (trimmed) line: the first "<NOTES:" and the first "<EOR>".
-// Only a '<' followed by an E or an N (in any case) can start either; only those are compared.
+// Only a '<' followed by "EO" or "NO" (in any case) can start either; only those are compared.
 struct LineTags {
   std::size_t notes = npos;
   std::size_t eor = npos;
 };
-inline LineTags findLineTags(std::string_view line) {
+inline LineTags findLineTags(std::string_view line, base::ScanWidth width) {
+  constexpr base::TagStart kEo{'e', 'o'};
+  constexpr base::TagStart kNo{'n', 'o'};
+  const auto next = [&](std::size_t from) {
+    return base::findTagStart(width, line.data(), from, line.size(), kEo, kNo);
+  };
   LineTags tags;
-  for (base::TagStartScanner lt(line, 'e', 'n'); lt.next();) {
-    const std::size_t i = lt.position();
+  for (std::size_t i = next(0); i < line.size(); i = next(i + 1)) {
     if (tags.eor == npos && tagStandsAt(line, i, "<EOR>")) {
       tags.eor = i;
     } else if (tags.notes == npos && tagStandsAt(line, i, "<NOTES:")) {

@@ -44,6 +44,7 @@ class LineReader {
   void endAtCharacter26(bool ends) { m_subEnds = ends; }
   // How many bytes the scans take a step (the widest the processor runs by default).
   void setScanWidth(ScanWidth width) { m_width = width; }
+  ScanWidth scanWidth() const { return m_width; }
   void close();
   bool isOpen() const { return m_fd >= 0; }
 
