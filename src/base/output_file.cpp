@@ -158,7 +158,7 @@ bool OutputFile::adopt(const std::string& path, int fd, int openError) {
   return true;
 }
 
-bool OutputFile::write(std::string_view text) {
+bool OutputFile::writeFillingBuffers(std::string_view text) {
   if (m_fd < 0 || !m_error.empty()) return false;
   while (!text.empty()) {
     if (m_used == m_capacity) {

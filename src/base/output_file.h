@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -33,7 +34,15 @@ class OutputFile {
   // Creates a file without a name in `directory`, gone when closed, that can be read back
   // through fd(); false with error() set when the system has no such files there.
   bool createTemporary(const std::string& directory);
-  bool write(std::string_view text);
+  bool write(std::string_view text) {
+    // Most writes are short and fit in the buffer as it stands.
+    if (text.empty() || text.size() > m_capacity - m_used || m_fd < 0 || !m_error.empty())
+      return writeFillingBuffers(text);
+    std::memcpy(m_buffer.get() + m_used, text.data(), text.size());
+    m_used += text.size();
+    m_size += text.size();
+    return true;
+  }
   // Appends up to `length` bytes of the file `source` from byte `offset` on, copied by the
   // system without passing through this program. Returns how many it copied: fewer where the
   // system cannot copy between the two files or `source` ends early (nothing is wrong then; the
@@ -63,6 +72,7 @@ class OutputFile {
  private:
   class Writer;
 
+  bool writeFillingBuffers(std::string_view text);
   bool adopt(const std::string& path, int fd, int openError);
   bool putInPlace();
   bool flush();
