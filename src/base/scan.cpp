@@ -348,6 +348,7 @@ std::size_t findTagStart(ScanWidth width, const char* buffer, std::size_t from, 
 #endif
   (void)width, (void)found;
   for (; i + 2 < end; ++i) {
+    if (buffer[i] != '<') continue;  // most bytes: one comparison
     const char letter = static_cast<char>(buffer[i + 1] | 0x20);
     const char next = static_cast<char>(buffer[i + 2] | 0x20);
     if (buffer[i] == '<' && ((letter == first.letter && next == first.next) ||
