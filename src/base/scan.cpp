@@ -351,8 +351,8 @@ std::size_t findTagStart(ScanWidth width, const char* buffer, std::size_t from, 
     if (buffer[i] != '<') continue;  // most bytes: one comparison
     const char letter = static_cast<char>(buffer[i + 1] | 0x20);
     const char next = static_cast<char>(buffer[i + 2] | 0x20);
-    if (buffer[i] == '<' && ((letter == first.letter && next == first.next) ||
-                             (letter == second.letter && next == second.next))) {
+    if ((letter == first.letter && next == first.next) ||
+        (letter == second.letter && next == second.next)) {
       return i;
     }
   }
