@@ -25,30 +25,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   adif::SourceInventory inventory;
   inventory.fieldNames = {"BAND", "CALL", "MODE", "QSO_DATE"};
   inventory.headerFound = true;
+  const settings::FieldBoxes boxes = settings::FieldBoxes::of(inventory);
   const settings::DateFormat dateFormat("%m/%d/%y");
-  const settings::SettingsContext context{lists, inventory, dateFormat, {2024, 5, 1}};
+  const settings::SettingsContext context{lists, boxes, dateFormat, {2024, 5, 1}};
+  const auto startSettings = [&] {
+    filter::StoredSettings start{{}, stats::startStatisticsOptions(lists)};
+    start.filter.resizeSelections(lists);
+    return start;
+  };
 
-  filter::FilterSettings filterSettings;
-  filterSettings.resizeSelections(lists);
-  stats::StatisticsOptions options = stats::startStatisticsOptions(lists);
+  filter::StoredSettings loadedSettings = startSettings();
   settings::readFileName(loaded.file);
-  settings::restoreFieldSelection(loaded.file, inventory, filterSettings);
-  settings::applySettings(loaded.file, filterSettings, options, context);
+  settings::restoreFieldSelection(loaded.file, inventory, loadedSettings.filter);
+  settings::applySettings(loaded.file, loadedSettings, context);
 
-  // What was loaded is saved in place and reads back to the same settings.
-  settings::writeSettings(loaded.file, filterSettings, options, context);
+  // What was loaded is saved in place and reads back to the same settings, every one.
+  settings::writeSettings(loaded.file, loadedSettings, context);
   settings::IniFile again;
   again.parse(loaded.file.text());
-  filter::FilterSettings reread;
-  reread.resizeSelections(lists);
-  stats::StatisticsOptions rereadOptions = stats::startStatisticsOptions(lists);
-  settings::restoreFieldSelection(again, inventory, reread);
-  settings::applySettings(again, reread, rereadOptions, context);
-  if (reread.selectedBands != filterSettings.selectedBands ||
-      reread.selectedModes != filterSettings.selectedModes || reread.call != filterSettings.call ||
-      reread.extractFields != filterSettings.extractFields ||
-      reread.dateFrom != filterSettings.dateFrom || reread.country != filterSettings.country) {
-    std::abort();
-  }
+  filter::StoredSettings reread = startSettings();
+  settings::restoreFieldSelection(again, inventory, reread.filter);
+  settings::applySettings(again, reread, context);
+  if (!(reread == loadedSettings)) std::abort();
   return 0;
 }

@@ -39,13 +39,10 @@ class CriteriaTest : public ::testing::Test {
     settings.selectedModes.at(static_cast<std::size_t>(lists::indexOfName(lists.modes, name))) =
         true;
   }
-  // Chooses the country whose DXCC number is `number` in the list as shown.
+  // Chooses the country whose DXCC number is `number`; the list has it.
   void chooseCountry(std::string_view number) {
-    const auto& shown = settings.shownCountries(lists);
-    for (std::size_t i = 0; i < shown.size(); ++i) {
-      if (lists::countryNumber(shown[i]) == number) settings.country = static_cast<int>(i);
-    }
-    ASSERT_EQ(settings.chosenCountryNumber(lists), number);
+    settings.countryNumber = number;
+    ASSERT_GE(settings.shownCountryPosition(lists), 0);
   }
 
   const lists::ReferenceLists& lists = testing::shippedLists();
@@ -179,7 +176,7 @@ TEST_F(CriteriaTest, BandComesFromBandOrElseFromFrequency) {
         c.message == InvalidBand
             ? "There is no valid BAND information in record (no this BAND in ADIFBAND.TXT file):\n"
             : "There is no valid FREQ information in record:\n";
-    EXPECT_EQ(problems[0].text, head + record + kHfOnly);
+    EXPECT_EQ(problems[0].message.text(), head + record + kHfOnly);
   }
 }
 
@@ -205,7 +202,7 @@ TEST_F(CriteriaTest, ModeMustBeListedAndSelected) {
     EXPECT_EQ(result.flags.mode, c.passes);
     ASSERT_EQ(problems.size(), c.message ? 1u : 0u);
     if (c.message) {
-      EXPECT_EQ(problems[0].text,
+      EXPECT_EQ(problems[0].message.text(),
                 std::string("There is no valid MODE information in record (no this MODE in "
                             "ADIFMODE.TXT file):\n") +
                     c.record + kHfOnly);
@@ -243,7 +240,7 @@ TEST_F(CriteriaTest, CountryComparesTheDxccNumberAsText) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    settings.country = -1;
+    settings.countryNumber.clear();
     if (c.chosen != nullptr) chooseCountry(c.chosen);
     const Result result = evaluate(c.record);
     EXPECT_EQ(result.verdict, CriteriaVerdict::Tested);
@@ -329,7 +326,7 @@ TEST_F(CriteriaTest, MissingInformationOffersOkOrCancelWhenErrorsAreShown) {
     EXPECT_TRUE(result.flags.*c.flag);
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_TRUE(problems[0].offersCancel);
-    EXPECT_EQ(problems[0].text, c.text);
+    EXPECT_EQ(problems[0].message.text(), c.text);
   }
 }
 
@@ -373,8 +370,10 @@ TEST_F(CriteriaTest, MissingCallEndsTheRunWhateverDisplayErrorsSays) {
     EXPECT_EQ(result.verdict, CriteriaVerdict::EndRun);
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_FALSE(problems[0].offersCancel);
-    EXPECT_EQ(problems[0].text,
+    EXPECT_EQ(problems[0].message.text(),
               "There is no CALL field in record:\n <Station_Callsign:5>dl1ab <band:3>20m <eor>");
+    // The record stands apart, for a window to show it cut.
+    EXPECT_EQ(problems[0].message.record, " <Station_Callsign:5>dl1ab <band:3>20m <eor>");
   }
 }
 
@@ -706,8 +705,9 @@ TEST_F(CriteriaTest, ExternalDataNeedsTheFieldAndItsValueListed) {
 TEST(ExternalValuesTest, LinesAreUpperCasedUntrimmedAndEmptyOnesSkipped) {
   const testing::TempDir dir;
   // A DOS end mark ends the file.
-  const std::string path =
-      dir.write("calls.txt", "dl1ab\r\nK1XX \n\n\r\n   \rg4abc\r\n\x1a" "W1AW\r\n");
+  const std::string path = dir.write("calls.txt",
+                                     "dl1ab\r\nK1XX \n\n\r\n   \rg4abc\r\n\x1a"
+                                     "W1AW\r\n");
   lists::NameSet values;
   values.insert("STALE");
   ASSERT_EQ(loadExternalValues(path, values).error, std::nullopt);

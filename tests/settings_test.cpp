@@ -6,7 +6,10 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <variant>
 
+#include "base/text.h"
+#include "settings/settings_model.h"
 #include "settings/settings_path.h"
 #include "support/shipped_lists.h"
 #include "support/test_files.h"
@@ -32,264 +35,187 @@ adif::SourceInventory analysedSource() {
   return inventory;
 }
 
-FilterSettings startSettings(const lists::ReferenceLists& lists) {
-  FilterSettings settings;
-  settings.resizeSelections(lists);
-  settings.dateFrom = kToday;
-  settings.dateTo = kToday;
+using filter::SettingRow;
+using filter::SettingType;
+using filter::StoredSettings;
+
+FieldBoxes analysedBoxes() {
+  return FieldBoxes::of(analysedSource());
+}
+
+StoredSettings startSettings(const lists::ReferenceLists& lists) {
+  StoredSettings settings{{}, stats::startStatisticsOptions(lists)};
+  settings.filter.resizeSelections(lists);
+  settings.filter.dateFrom = kToday;
+  settings.filter.dateTo = kToday;
   return settings;
 }
 
-// Calls `check(name, equal)` for every field the settings file stores.
-template <typename Check>
-void compareStoredFields(const FilterSettings& a, const FilterSettings& b, Check check) {
-#define LOGSIEVE_FIELD(f) check(#f, a.f == b.f)
-  LOGSIEVE_FIELD(fileName);
-  LOGSIEVE_FIELD(displayErrors);
-  LOGSIEVE_FIELD(useDateFilter);
-  LOGSIEVE_FIELD(dateFrom);
-  LOGSIEVE_FIELD(dateTo);
-  LOGSIEVE_FIELD(useBandFilter);
-  LOGSIEVE_FIELD(selectedBands);
-  LOGSIEVE_FIELD(useModeFilter);
-  LOGSIEVE_FIELD(selectedModes);
-  LOGSIEVE_FIELD(useZonesFilter);
-  LOGSIEVE_FIELD(cqZones);
-  LOGSIEVE_FIELD(ituZones);
-  LOGSIEVE_FIELD(cqZoneSelected);
-  LOGSIEVE_FIELD(ituZoneSelected);
-  LOGSIEVE_FIELD(useQslFilter);
-  LOGSIEVE_FIELD(qslSent);
-  LOGSIEVE_FIELD(qslNoSent);
-  LOGSIEVE_FIELD(qslReceived);
-  LOGSIEVE_FIELD(qslNoQsl);
-  LOGSIEVE_FIELD(useLotwFilter);
-  LOGSIEVE_FIELD(lotwSent);
-  LOGSIEVE_FIELD(lotwNoSent);
-  LOGSIEVE_FIELD(lotwReceived);
-  LOGSIEVE_FIELD(lotwNoLotw);
-  LOGSIEVE_FIELD(useEqslFilter);
-  LOGSIEVE_FIELD(eqslSent);
-  LOGSIEVE_FIELD(eqslNoSent);
-  LOGSIEVE_FIELD(eqslReceived);
-  LOGSIEVE_FIELD(eqslNoEqsl);
-  LOGSIEVE_FIELD(useLogger32PrintFilter);
-  LOGSIEVE_FIELD(logger32PrintQsl);
-  LOGSIEVE_FIELD(logger32PrintLotw);
-  LOGSIEVE_FIELD(logger32PrintEqsl);
-  LOGSIEVE_FIELD(useTrxManagerPrintFilter);
-  LOGSIEVE_FIELD(trxManagerPrintL);
-  LOGSIEVE_FIELD(trxManagerPrintA);
-  LOGSIEVE_FIELD(trxManagerPrintN);
-  LOGSIEVE_FIELD(trxManagerPrintBlank);
-  LOGSIEVE_FIELD(useContinentFilter);
-  LOGSIEVE_FIELD(continentAF);
-  LOGSIEVE_FIELD(continentAN);
-  LOGSIEVE_FIELD(continentAS);
-  LOGSIEVE_FIELD(continentEU);
-  LOGSIEVE_FIELD(continentNA);
-  LOGSIEVE_FIELD(continentOC);
-  LOGSIEVE_FIELD(continentSA);
-  LOGSIEVE_FIELD(useCountryFilter);
-  LOGSIEVE_FIELD(country);
-  LOGSIEVE_FIELD(adifOrder);
-  LOGSIEVE_FIELD(alphabeticalOrder);
-  LOGSIEVE_FIELD(useCallFilter);
-  LOGSIEVE_FIELD(call);
-  LOGSIEVE_FIELD(useQsoNumbersFilter);
-  LOGSIEVE_FIELD(qsoNumbers);
-  LOGSIEVE_FIELD(useQslManagerFilter);
-  LOGSIEVE_FIELD(qslManager);
-  LOGSIEVE_FIELD(useOperatorFilter);
-  LOGSIEVE_FIELD(operatorName);
-  LOGSIEVE_FIELD(useCommentFilter);
-  LOGSIEVE_FIELD(comment);
-  LOGSIEVE_FIELD(useUserFilter);
-  LOGSIEVE_FIELD(userField);
-  LOGSIEVE_FIELD(content);
-  LOGSIEVE_FIELD(useUniqueValueFilter);
-  LOGSIEVE_FIELD(uniqueField);
-  LOGSIEVE_FIELD(useFileDataFilter);
-  LOGSIEVE_FIELD(fileField);
-  LOGSIEVE_FIELD(fileWithData);
-  LOGSIEVE_FIELD(saveAsText);
-  LOGSIEVE_FIELD(saveAsCsv);
-  LOGSIEVE_FIELD(csvSeparator);
-  LOGSIEVE_FIELD(displayResults);
-  LOGSIEVE_FIELD(useFieldsFilter);
-  LOGSIEVE_FIELD(extractFields);
-#undef LOGSIEVE_FIELD
-}
-
-template <typename Check>
-void compareStoredOptions(const StatisticsOptions& a, const StatisticsOptions& b, Check check) {
-  check("userBand", a.userBand == b.userBand);
-  check("userMode", a.userMode == b.userMode);
-  check("allDigitalAsOne", a.allDigitalAsOne == b.allDigitalAsOne);
-  check("digitalModes", a.digitalModes == b.digitalModes);
-}
-
-// Every stored value away from its start value, within what the lists and the source allow.
-FilterSettings changedSettings(const lists::ReferenceLists& lists) {
-  FilterSettings s = startSettings(lists);
-  s.fileName = "/home/op/logs/my log.adi";
-  s.displayErrors = false;
-  s.useDateFilter = true;
-  s.dateFrom = {2021, 3, 4};
-  s.dateTo = {2022, 11, 30};
-  s.useBandFilter = true;
-  s.selectedBands[1] = s.selectedBands[5] = true;
-  s.useModeFilter = true;
-  s.selectedModes.front() = s.selectedModes.back() = true;
-  s.useZonesFilter = true;
-  s.cqZones = false;
-  s.ituZones = true;
-  s.cqZoneSelected[13] = true;
-  s.ituZoneSelected[4] = s.ituZoneSelected[89] = true;
-  for (bool* flag : {&s.useQslFilter,
-                     &s.qslSent,
-                     &s.qslNoSent,
-                     &s.qslReceived,
-                     &s.qslNoQsl,
-                     &s.useLotwFilter,
-                     &s.lotwSent,
-                     &s.lotwNoSent,
-                     &s.lotwReceived,
-                     &s.lotwNoLotw,
-                     &s.useEqslFilter,
-                     &s.eqslSent,
-                     &s.eqslNoSent,
-                     &s.eqslReceived,
-                     &s.eqslNoEqsl,
-                     &s.useLogger32PrintFilter,
-                     &s.logger32PrintQsl,
-                     &s.logger32PrintLotw,
-                     &s.logger32PrintEqsl,
-                     &s.useTrxManagerPrintFilter,
-                     &s.trxManagerPrintL,
-                     &s.trxManagerPrintA,
-                     &s.trxManagerPrintN,
-                     &s.trxManagerPrintBlank,
-                     &s.useContinentFilter,
-                     &s.continentAF,
-                     &s.continentAN,
-                     &s.continentAS,
-                     &s.continentEU,
-                     &s.continentNA,
-                     &s.continentOC,
-                     &s.continentSA,
-                     &s.useCountryFilter,
-                     &s.useCallFilter,
-                     &s.useQsoNumbersFilter,
-                     &s.useQslManagerFilter,
-                     &s.useOperatorFilter,
-                     &s.useCommentFilter,
-                     &s.useUserFilter,
-                     &s.useUniqueValueFilter,
-                     &s.useFileDataFilter,
-                     &s.saveAsText,
-                     &s.saveAsCsv,
-                     &s.displayResults,
-                     &s.useFieldsFilter}) {
-    *flag = true;
+// Another value than the start value, for every row of the table, within what the lists and
+// the analysed source allow.
+StoredSettings changedSettings(const lists::ReferenceLists& lists) {
+  using filter::boundValue;
+  StoredSettings s = startSettings(lists);
+  const FieldBoxes boxes = analysedBoxes();
+  for (const SettingRow& row : filter::settingRows()) {
+    switch (row.type) {
+      case SettingType::Flag: {
+        bool& flag = boundValue<bool>(row.member, s);
+        flag = !flag;
+        break;
+      }
+      case SettingType::Number:
+        boundValue<int>(row.member, s) = row.maximum - 1;
+        break;
+      case SettingType::Text:
+        boundValue<std::string>(row.member, s) = "Nice *" + std::string(row.key);
+        break;
+      case SettingType::CapitalText:
+        boundValue<std::string>(row.member, s) = "DL1ABC/P*" + base::toUpper(row.key);
+        break;
+      case SettingType::Path:
+      case SettingType::SourcePath:
+        boundValue<std::string>(row.member, s) = "/home/op/logs/my " + std::string(row.key);
+        break;
+      case SettingType::Date:
+        boundValue<CalendarDate>(row.member, s) = {2021, 3, static_cast<int>(row.key.size())};
+        break;
+      case SettingType::Separator:
+        boundValue<char>(row.member, s) = ',';
+        break;
+      case SettingType::Option: {
+        // Each pair once, while it still stands as at the start: the other option is chosen.
+        bool& option = boundValue<bool>(row.member, s);
+        bool& partner = boundValue<bool>(row.partner, s);
+        const StoredSettings at = startSettings(lists);
+        if (option != boundValue<bool>(row.member, at) ||
+            partner != boundValue<bool>(row.partner, at)) {
+          break;
+        }
+        const bool chooseThis = !option;
+        option = chooseThis;
+        partner = !chooseThis;
+        break;
+      }
+      case SettingType::ListSelection: {
+        std::vector<bool>& flags = boundValue<std::vector<bool>>(row.member, s);
+        flags.flip();
+        flags[1] = !flags[1];
+        break;
+      }
+      case SettingType::ZoneFlags:
+        s.filter.cqZoneSelected[13] = true;
+        s.filter.ituZoneSelected[4] = s.filter.ituZoneSelected[89] = true;
+        break;
+      case SettingType::Country:
+        s.filter.countryNumber = "291";
+        break;
+      case SettingType::FieldName:
+      case SettingType::FieldPosition:
+        boundValue<std::string>(row.member, s) = boxes.user[row.key.size() % boxes.user.size()];
+        break;
+      case SettingType::FieldNameOfPosition:
+        break;  // the same member as its position
+      case SettingType::StatisticsChoice: {
+        std::string& choice = boundValue<std::string>(row.member, s);
+        const std::vector<std::string> choices = row.list == filter::ListName::UserBandChoices
+                                                     ? stats::userBandChoices(lists)
+                                                     : stats::userModeChoices(lists);
+        choice = choices[choices.front() == choice ? 1 : 0];
+        break;
+      }
+      case SettingType::FieldList:
+        s.filter.extractFields = {"QSO_DATE", "CALL", "BAND"};
+        break;
+    }
   }
-  s.qslLotwOr = true;
-  s.country = 5;
-  s.adifOrder = false;
-  s.alphabeticalOrder = true;
-  s.call = "DL1ABC/P";
-  s.qsoNumbers = 7;
-  s.qslManager = "W1*";
-  s.operatorName = "K1XX";
-  s.comment = "Nice *QSO";
-  s.userField = "COMMENT";
-  s.content = "abc*";
-  s.uniqueField = "CALL";
-  s.fileField = "MODE";
-  s.fileWithData = "/home/op/calls.txt";
-  s.csvSeparator = ',';
-  s.extractFields = {"QSO_DATE", "CALL", "BAND"};
+  s.filter.qslLotwOr = true;  // never stored
   return s;
 }
 
-StatisticsOptions changedOptions(const lists::ReferenceLists& lists) {
-  const StatisticsOptions start = stats::startStatisticsOptions(lists);
-  StatisticsOptions options = start;
-  for (const std::string& band : stats::userBandChoices(lists)) {
-    if (band != start.userBand) options.userBand = band;
-  }
-  for (const std::string& mode : stats::userModeChoices(lists)) {
-    if (mode != start.userMode) options.userMode = mode;
-  }
-  options.allDigitalAsOne = true;
-  options.digitalModes.assign(lists.modes.size(), false);
-  options.digitalModes[2] = true;
-  return options;
+// The value a row binds.
+template <typename T>
+const T& valueOf(const StoredSettings& s, T FilterSettings::*member) {
+  return s.filter.*member;
+}
+template <typename T>
+const T& valueOf(const StoredSettings& s, T StatisticsOptions::*member) {
+  return s.statistics.*member;
 }
 
-struct Model {
-  explicit Model(const lists::ReferenceLists& lists)
-      : settings(startSettings(lists)), options(stats::startStatisticsOptions(lists)) {}
-  FilterSettings settings;
-  StatisticsOptions options;
-};
+bool sameValue(const SettingRow& row, const StoredSettings& a, const StoredSettings& b) {
+  return std::visit(
+      [&](auto member) {
+        if constexpr (std::is_same_v<decltype(member), std::monostate>) {
+          return true;
+        } else {
+          return valueOf(a, member) == valueOf(b, member);
+        }
+      },
+      row.member);
+}
 
 // Loads as the first activation does: "File Name", the analysis with "ADIF Fields", the rest.
-Model loadedModel(const std::string& path, const adif::SourceInventory& inventory) {
+StoredSettings loadedSettings(const std::string& path, const adif::SourceInventory& analysed) {
   const lists::ReferenceLists& lists = testing::shippedLists();
-  Model model(lists);
-  const SettingsContext context{lists, inventory, cDateFormat(), kToday};
-  const auto error = loadSettings(path, model.settings, model.options, context, [&] {
-    restoreFieldSelection(IniFile::load(path).file, inventory, model.settings);
-  });
-  EXPECT_EQ(error, std::nullopt);
-  return model;
+  SettingsModel model(lists);
+  const IniFile::Load file = IniFile::load(path);
+  EXPECT_EQ(file.error, std::nullopt);
+  model.load(
+      &file.file, std::nullopt,
+      [&](const std::string&, adif::SourceInventory& inventory, const auto& restore) {
+        inventory.fieldNames = analysed.fieldNames;
+        inventory.headerFound = analysed.headerFound;
+        restore(inventory);
+        return adif::AnalysisOutcome::Finished;
+      },
+      cDateFormat(), kToday);
+  return model.stored();
 }
 
-TEST(SettingsFile, EveryStoredValueSurvivesSaveAndLoad) {
+// Settings whose source exists, so that loading them analyses it.
+StoredSettings withSource(StoredSettings settings, const testing::TempDir& dir) {
+  settings.filter.fileName = dir.write("my log.adi", "<EOH>\n");
+  return settings;
+}
+
+TEST(SettingsFile, EveryRowSurvivesSaveAndLoad) {
   const lists::ReferenceLists& lists = testing::shippedLists();
-  const adif::SourceInventory inventory = analysedSource();
-  const FilterSettings saved = changedSettings(lists);
-  const StatisticsOptions savedOptions = changedOptions(lists);
-  const Model start(lists);
-  compareStoredFields(saved, start.settings, [](const char* name, bool equal) {
-    EXPECT_FALSE(equal) << name << " unchanged";
-  });
-  compareStoredOptions(savedOptions, start.options, [](const char* name, bool equal) {
-    EXPECT_FALSE(equal) << name << " unchanged";
-  });
-
+  const StoredSettings start = startSettings(lists);
   const testing::TempDir dir;
-  const SettingsContext context{lists, inventory, cDateFormat(), kToday};
-  ASSERT_EQ(saveSettings(dir.file("logsieve.ini"), saved, savedOptions, context), std::nullopt);
-  const Model loaded = loadedModel(dir.file("logsieve.ini"), inventory);
+  const StoredSettings saved = withSource(changedSettings(lists), dir);
+  const FieldBoxes boxes = analysedBoxes();
+  const SettingsContext context{lists, boxes, cDateFormat(), kToday};
+  ASSERT_EQ(saveSettings(dir.file("logsieve.ini"), saved, context), std::nullopt);
+  StoredSettings loaded = loadedSettings(dir.file("logsieve.ini"), analysedSource());
 
-  compareStoredFields(loaded.settings, saved,
-                      [](const char* name, bool equal) { EXPECT_TRUE(equal) << name; });
-  compareStoredOptions(loaded.options, savedOptions,
-                       [](const char* name, bool equal) { EXPECT_TRUE(equal) << name; });
-  EXPECT_FALSE(loaded.settings.qslLotwOr);
+  for (const SettingRow& row : filter::settingRows()) {
+    SCOPED_TRACE(std::string(row.section) + "/" + std::string(row.key));
+    EXPECT_FALSE(sameValue(row, saved, start)) << "unchanged";
+    EXPECT_TRUE(sameValue(row, loaded, saved));
+  }
+  EXPECT_FALSE(loaded.filter.qslLotwOr);  // never stored: every start joins with AND
+  loaded.filter.qslLotwOr = saved.filter.qslLotwOr;
+  EXPECT_TRUE(loaded == saved);
 }
 
 TEST(SettingsFile, FileWrittenByTheProgramIsByteIdenticalAfterLoadAndSave) {
   const lists::ReferenceLists& lists = testing::shippedLists();
-  const adif::SourceInventory inventory = analysedSource();
-  const SettingsContext context{lists, inventory, cDateFormat(), kToday};
-  const Model start(lists);
+  const FieldBoxes boxes = analysedBoxes();
+  const SettingsContext context{lists, boxes, cDateFormat(), kToday};
   const struct {
     const char* label;
-    FilterSettings settings;
-    StatisticsOptions options;
-  } cases[] = {{"start values, dates of today", start.settings, start.options},
-               {"every value changed", changedSettings(lists), changedOptions(lists)}};
+    StoredSettings settings;
+  } cases[] = {{"start values, dates of today", startSettings(lists)},
+               {"every value changed", changedSettings(lists)}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
     const testing::TempDir dir;
     const std::string path = dir.file("logsieve.ini");
-    ASSERT_EQ(saveSettings(path, c.settings, c.options, context), std::nullopt);
+    ASSERT_EQ(saveSettings(path, withSource(c.settings, dir), context), std::nullopt);
     const std::string first = testing::readFile(path);
-    const Model loaded = loadedModel(path, inventory);
-    ASSERT_EQ(saveSettings(path, loaded.settings, loaded.options, context), std::nullopt);
+    const StoredSettings loaded = loadedSettings(path, analysedSource());
+    ASSERT_EQ(saveSettings(path, loaded, context), std::nullopt);
     EXPECT_EQ(testing::readFile(path), first);
   }
 }
@@ -302,9 +228,9 @@ TEST(SettingsFile, WritesEveryKeyInTheOrderOfTheSections) {
   adif::SourceInventory inventory;
   inventory.fieldNames = {"CALL"};
   inventory.headerFound = true;
-  FilterSettings settings = startSettings(lists);
-  settings.dateTo = {2023, 1, 2};
-  const StatisticsOptions options = stats::startStatisticsOptions(lists);
+  const FieldBoxes boxes = FieldBoxes::of(inventory);
+  StoredSettings settings = startSettings(lists);
+  settings.filter.dateTo = {2023, 1, 2};
 
   std::string zones = "[Zones]\nUse Zones filter=0\nCQ Zones=1\n";
   for (int zone = 1; zone <= 40; ++zone) zones += "CQ Zone " + std::to_string(zone) + "=0\n";
@@ -334,32 +260,37 @@ TEST(SettingsFile, WritesEveryKeyInTheOrderOfTheSections) {
       "[ADIF Fields]\nUse fields filter=0\n";
 
   IniFile ini;
-  writeSettings(ini, settings, options, {lists, inventory, cDateFormat(), kToday});
+  writeSettings(ini, settings, {lists, boxes, cDateFormat(), kToday});
   EXPECT_EQ(ini.text(), expected);
 }
 
 TEST(SettingsFile, DatesOfTheDayOfSavingAreNotStored) {
   const lists::ReferenceLists& lists = testing::shippedLists();
-  const adif::SourceInventory inventory = analysedSource();
+  const FieldBoxes boxes = analysedBoxes();
   IniFile ini;
   ini.parse("[Date]\nUse date filter=1\nDate from=01/02/23\nDate to=01/03/23\nNote=kept\n");
-  FilterSettings settings = startSettings(lists);
-  settings.dateFrom = {2023, 1, 2};
-  settings.dateTo = kToday;
-  writeSettings(ini, settings, stats::startStatisticsOptions(lists),
-                {lists, inventory, cDateFormat(), kToday});
+  StoredSettings settings = startSettings(lists);
+  settings.filter.dateFrom = {2023, 1, 2};
+  settings.filter.dateTo = kToday;
+  writeSettings(ini, settings, {lists, boxes, cDateFormat(), kToday});
   EXPECT_TRUE(ini.hasKey("Date", "Date from"));
   EXPECT_FALSE(ini.hasKey("Date", "Date to"));
   EXPECT_EQ(ini.readString("Date", "Note", ""), "kept");
 
   // A later start shows its own day.
-  FilterSettings later = startSettings(lists);
-  StatisticsOptions options = stats::startStatisticsOptions(lists);
+  StoredSettings later = startSettings(lists);
   const CalendarDate nextDay{2024, 5, 7};
-  applySettings(ini, later, options, {lists, inventory, cDateFormat(), nextDay});
-  EXPECT_EQ(later.dateFrom, (CalendarDate{2023, 1, 2}));
-  EXPECT_EQ(later.dateTo, nextDay);
+  applySettings(ini, later, {lists, boxes, cDateFormat(), nextDay});
+  EXPECT_EQ(later.filter.dateFrom, (CalendarDate{2023, 1, 2}));
+  EXPECT_EQ(later.filter.dateTo, nextDay);
 }
+
+struct Model {
+  explicit Model(const lists::ReferenceLists& lists) : stored(startSettings(lists)) {}
+  StoredSettings stored;
+  FilterSettings& settings = stored.filter;
+  StatisticsOptions& options = stored.statistics;
+};
 
 struct LoadCase {
   const char* label;
@@ -370,7 +301,7 @@ struct LoadCase {
 
 TEST(SettingsFile, LoadingAppliesTheDefaultsAndRulesOfEachKey) {
   const lists::ReferenceLists& lists = testing::shippedLists();
-  const adif::SourceInventory inventory = analysedSource();
+  const FieldBoxes boxes = analysedBoxes();
   const int band20 = lists::indexOfName(lists.bands, "20M");
   const int band40 = lists::indexOfName(lists.bands, "40M");
   ASSERT_GE(band20, 0);
@@ -419,7 +350,7 @@ TEST(SettingsFile, LoadingAppliesTheDefaultsAndRulesOfEachKey) {
          EXPECT_EQ(m.options.userBand, "");
          EXPECT_EQ(m.options.userMode, "");
          EXPECT_TRUE(m.settings.adifOrder);
-         EXPECT_EQ(m.settings.country, -1);
+         EXPECT_EQ(m.settings.countryNumber, "");
        }},
       {"both orders stored as 1 end in number order",
        "[General]\nAlphabetical Order=1\nADIF Order=1\n",
@@ -434,19 +365,18 @@ TEST(SettingsFile, LoadingAppliesTheDefaultsAndRulesOfEachKey) {
          EXPECT_FALSE(m.settings.adifOrder);
          EXPECT_FALSE(m.settings.alphabeticalOrder);
          EXPECT_EQ(&m.settings.shownCountries(lists), &lists.countriesByNumber);
-         EXPECT_EQ(m.settings.country, 5);
+         EXPECT_EQ(m.settings.shownCountryPosition(lists), 5);
        }},
       {"the country position counts in the alphabetical order",
        "[General]\nCountry=5\nAlphabetical Order=1\nADIF Order=0\nUse Country filter=1\n",
        [&](Model& m) {
          EXPECT_TRUE(m.settings.useCountryFilter);
-         EXPECT_EQ(m.settings.shownCountries(lists)[static_cast<std::size_t>(m.settings.country)],
-                   lists.countriesByName[5]);
+         EXPECT_EQ(m.settings.countryNumber, lists::countryNumber(lists.countriesByName[5]));
        }},
       {"a position outside a list chooses nothing",
        "[General]\nCountry=100000\nFile field=5\n[Statistics]\nUser Band=999\nUser Mode=-7\n",
        [](Model& m) {
-         EXPECT_EQ(m.settings.country, -1);
+         EXPECT_EQ(m.settings.countryNumber, "");
          EXPECT_EQ(m.settings.fileField, "");
          EXPECT_EQ(m.options.userBand, "");
          EXPECT_EQ(m.options.userMode, "");
@@ -533,7 +463,7 @@ TEST(SettingsFile, LoadingAppliesTheDefaultsAndRulesOfEachKey) {
     if (c.before) c.before(model);
     IniFile ini;
     ini.parse(c.file);
-    applySettings(ini, model.settings, model.options, {lists, inventory, cDateFormat(), kToday});
+    applySettings(ini, model.stored, {lists, boxes, cDateFormat(), kToday});
     c.check(model);
   }
 }
@@ -575,16 +505,16 @@ TEST(SettingsFile, FieldSelectionIsRestoredUpToTheFirstGap) {
 
 TEST(SettingsFile, FieldsDroppedOnLoadingDisappearAtTheNextSave) {
   const lists::ReferenceLists& lists = testing::shippedLists();
-  const adif::SourceInventory inventory = analysedSource();
   const testing::TempDir dir;
-  const std::string path = dir.write("logsieve.ini",
-                                     "[General]\nFile Name=/logs/x.adi\n"
-                                     "[ADIF Fields]\nUse fields filter=1\nField 0=CALL\nField "
-                                     "1=GRIDSQUARE\nField 2=BAND\nField 4=MODE\n");
-  const Model loaded = loadedModel(path, inventory);
-  ASSERT_EQ(saveSettings(path, loaded.settings, loaded.options,
-                         {lists, inventory, cDateFormat(), kToday}),
-            std::nullopt);
+  const std::string source = dir.write("x.adi", "<EOH>\n");
+  const std::string path =
+      dir.write("logsieve.ini", "[General]\nFile Name=" + source +
+                                    "\n"
+                                    "[ADIF Fields]\nUse fields filter=1\nField 0=CALL\nField "
+                                    "1=GRIDSQUARE\nField 2=BAND\nField 4=MODE\n");
+  const StoredSettings loaded = loadedSettings(path, analysedSource());
+  const FieldBoxes boxes = analysedBoxes();
+  ASSERT_EQ(saveSettings(path, loaded, {lists, boxes, cDateFormat(), kToday}), std::nullopt);
   const std::string text = testing::readFile(path);
   EXPECT_NE(text.find("[ADIF Fields]\nUse fields filter=1\nField 0=CALL\nField 1=BAND\n"),
             std::string::npos);
@@ -592,9 +522,10 @@ TEST(SettingsFile, FieldsDroppedOnLoadingDisappearAtTheNextSave) {
   EXPECT_EQ(text.find("=MODE"), std::string::npos);
 }
 
-TEST(SettingsFile, LoadingReadsTheSourceFirstAndNothingWithoutAFile) {
+TEST(SettingsModel, LoadingAnalysesTheSourceFirstAndReadsNothingWithoutAFile) {
   const lists::ReferenceLists& lists = testing::shippedLists();
   const testing::TempDir dir;
+  const std::string source = dir.write("x.adi", "<EOH>\n");
   const struct {
     const char* label;
     std::optional<std::string> file;  // nothing: no file at all
@@ -603,54 +534,56 @@ TEST(SettingsFile, LoadingReadsTheSourceFirstAndNothingWithoutAFile) {
     bool cqZones;
   } cases[] = {
       {"no file", std::nullopt, 0, "", true},
-      {"a source to analyse", "[General]\nFile Name=/logs/x.adi\nUser field=call\n", 1, "CALL",
+      {"a source to analyse", "[General]\nFile Name=" + source + "\nUser field=call\n", 1, "CALL",
+       false},
+      {"a source that is gone", "[General]\nFile Name=" + source + "x\nUser field=call\n", 0, "",
        false},
       {"no source", "[General]\nFile Name=\nUser field=call\n", 0, "", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
-    const std::string path = dir.file("logsieve.ini");
-    std::filesystem::remove(path);
-    if (c.file) dir.write("logsieve.ini", *c.file);
-    adif::SourceInventory inventory;
-    Model model(lists);
+    IniFile ini;
+    if (c.file) ini.parse(*c.file);
+    SettingsModel model(lists);
     int analyses = 0;
-    const auto error = loadSettings(path, model.settings, model.options,
-                                    {lists, inventory, cDateFormat(), kToday}, [&] {
-                                      ++analyses;
-                                      EXPECT_EQ(model.settings.fileName, "/logs/x.adi");
-                                      inventory.fieldNames = {"CALL"};
-                                      inventory.headerFound = true;
-                                    });
-    EXPECT_EQ(error, std::nullopt);
+    const auto analyse = [&](const std::string& path, adif::SourceInventory& inventory,
+                             const auto& restore) {
+      ++analyses;
+      EXPECT_EQ(path, source);
+      EXPECT_EQ(model.filter().userField, "");  // the other keys come after the analysis
+      inventory.fieldNames = {"CALL"};
+      inventory.headerFound = true;
+      restore(inventory);
+      return adif::AnalysisOutcome::Finished;
+    };
+    model.load(c.file ? &ini : nullptr, std::nullopt, analyse, cDateFormat(), kToday);
     EXPECT_EQ(analyses, c.analyses);
-    EXPECT_EQ(model.settings.userField, c.userField);
-    EXPECT_EQ(model.settings.cqZones, c.cqZones);
+    EXPECT_EQ(model.filter().userField, c.userField);
+    EXPECT_EQ(model.filter().cqZones, c.cqZones);
   }
 }
 
 TEST(SettingsFile, SaveFailureNamesTheSettingsFileAndReplacesNothing) {
   const lists::ReferenceLists& lists = testing::shippedLists();
-  const adif::SourceInventory inventory = analysedSource();
-  const Model model(lists);
-  const SettingsContext context{lists, inventory, cDateFormat(), kToday};
+  const FieldBoxes boxes = analysedBoxes();
+  const StoredSettings settings = startSettings(lists);
+  const SettingsContext context{lists, boxes, cDateFormat(), kToday};
   const testing::TempDir dir;
 
   // The folder cannot be made: a file stands in its place.
   const std::string blocked = dir.write("blocked", "not a folder") + "/logsieve.ini";
-  EXPECT_EQ(saveSettings(blocked, model.settings, model.options, context),
-            "Unable to write to " + blocked);
+  EXPECT_EQ(saveSettings(blocked, settings, context), "Unable to write to " + blocked);
   EXPECT_EQ(testing::readFile(dir.file("blocked")), "not a folder");
 
   // Something that cannot be read as a file stands at the path.
   std::filesystem::create_directory(dir.file("logsieve.ini"));
-  EXPECT_EQ(saveSettings(dir.file("logsieve.ini"), model.settings, model.options, context),
+  EXPECT_EQ(saveSettings(dir.file("logsieve.ini"), settings, context),
             "Unable to write to " + dir.file("logsieve.ini"));
   EXPECT_TRUE(std::filesystem::is_directory(dir.file("logsieve.ini")));
 
   // A missing configuration folder is made.
   const std::string fresh = dir.file("config/logsieve/logsieve.ini");
-  EXPECT_EQ(saveSettings(fresh, model.settings, model.options, context), std::nullopt);
+  EXPECT_EQ(saveSettings(fresh, settings, context), std::nullopt);
   EXPECT_TRUE(testing::pathExists(fresh));
 }
 

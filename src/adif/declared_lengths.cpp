@@ -6,6 +6,7 @@
 #include <limits>
 #include <vector>
 
+#include "base/numbers.h"
 #include "base/scan.h"
 #include "base/text.h"
 
@@ -13,6 +14,8 @@ namespace logsieve::adif {
 namespace {
 
 // "<" NAME ":" L ">" or "<" NAME ":" L ":" TYPE ">", read where its '<' stands.
+constexpr std::size_t kNoLimit = std::numeric_limits<std::size_t>::max();
+
 struct FieldTag {
   std::size_t digits = 0;      // the first digit of L
   std::size_t digitsEnd = 0;   // just after the last one
@@ -26,11 +29,6 @@ inline const char* findNameEnd(const char* from, const char* end) {
     if (*from == ':' || *from == '<' || *from == '>') return from;
   }
   return end;
-}
-
-// The digit's value, or 10 and more for any other byte.
-inline unsigned digitValue(char c) {
-  return static_cast<unsigned>(static_cast<unsigned char>(c)) - unsigned{'0'};
 }
 
 // The ':' after a non-empty name that begins after the '<' at `lt`, or nullptr.
@@ -50,7 +48,7 @@ bool isEorTag(std::string_view text, std::size_t lt) {
 bool beginsTag(std::string_view text, std::size_t lt) {
   if (isEorTag(text, lt)) return true;
   const char* const colon = nameColon(text, lt);
-  return colon != nullptr && colon + 1 < text.data() + text.size() && digitValue(colon[1]) < 10;
+  return colon != nullptr && colon + 1 < text.data() + text.size() && base::isDigit(colon[1]);
 }
 
 inline bool readFieldTag(std::string_view text, std::size_t lt, FieldTag& tag) {
@@ -59,10 +57,7 @@ inline bool readFieldTag(std::string_view text, std::size_t lt, FieldTag& tag) {
   const char* const base = text.data();
   const char* const end = base + text.size();
   const char* p = colon + 1;
-  std::size_t length = 0;
-  constexpr std::size_t kLimit = std::numeric_limits<std::size_t>::max() / 10 - 10;
-  for (unsigned digit = 0; p < end && (digit = digitValue(*p)) < 10; ++p)
-    length = length > kLimit ? std::numeric_limits<std::size_t>::max() : length * 10 + digit;
+  const std::size_t length = base::parseNonNegative(p, end, kNoLimit);
   if (p == colon + 1 || p == end) return false;
   const char* const digitsEnd = p;
   if (*p == ':') {  // a data type, up to the '>'
@@ -82,14 +77,10 @@ enum class Step { Next, NeedsFitting, Clear };
 Step stepFrom(const char*& colon, const char* end) {
   if (end - colon < 3) return Step::Clear;  // no room left for a digit and a '>'
   const char* d = colon + 1;
-  std::size_t length = digitValue(*d);
-  if (length > 9) {
+  const std::size_t length = base::parseNonNegative(d, end, kNoLimit);
+  if (d == colon + 1) {
     colon = base::findNear(d, end, ':');
     return Step::Next;
-  }
-  while (++d != end && digitValue(*d) < 10) {
-    if (d - colon > 18) return Step::NeedsFitting;  // let the exact reading saturate it
-    length = length * 10 + digitValue(*d);
   }
   if (d != end && *d == ':') {  // a data type, up to the '>'
     while (++d != end && *d != '>' && *d != '<') {
@@ -121,17 +112,9 @@ bool stepsNeedFitting(const char* from, const char* end) {
 // digits and a data type of one letter or none, as most have: where its value starts and its
 // length. Reads no further than colon + 5.
 inline bool readShortTag(const char* colon, std::size_t& length, const char*& value) {
-  length = digitValue(colon[1]);
-  if (length > 9) return false;
-  if (colon[2] == '>') {  // one digit, the usual case
-    value = colon + 3;
-    return true;
-  }
-  const char* d = colon + 2;
-  if (const unsigned second = digitValue(*d); second < 10) {
-    length = length * 10 + second;
-    ++d;
-  }
+  const char* d = colon + 1;
+  length = base::parseNonNegative(d, colon + 3, std::size_t{99});
+  if (d == colon + 1) return false;
   if (*d == ':' && d[2] == '>' && d[1] != '<' && d[1] != '>') d += 2;
   value = d + 1;
   return *d == '>';

@@ -104,7 +104,7 @@ std::string_view countedValueAt(std::string_view text, std::size_t afterColon) {
   const CountedTag counted = readCountedTag(text, afterColon);
   if (!counted.valid) return {};
   const std::string_view rest = text.substr(counted.valueStart);
-  return rest.substr(0, std::min(base::saturatingDecimal(counted.lengthText), rest.size()));
+  return rest.substr(0, std::min(base::declaredLength(counted.lengthText), rest.size()));
 }
 
 namespace {
@@ -122,7 +122,7 @@ std::string extractFields(const Record& record, const std::vector<std::string>& 
     if (!counted.valid) continue;
     const std::string_view rest = text.substr(counted.valueStart);
     const std::string_view value =
-        rest.substr(0, std::min(base::saturatingDecimal(counted.lengthText), rest.size()));
+        rest.substr(0, std::min(base::declaredLength(counted.lengthText), rest.size()));
     result += '<';
     result += name;
     result += ':';
@@ -156,7 +156,7 @@ std::vector<TableCell> parseTableRow(std::string_view record) {
     const CountedTag counted = readCountedTag(record, colon + 1);
     if (!counted.valid) break;
     const std::string_view rest = record.substr(counted.valueStart);
-    const std::size_t length = std::min(base::saturatingDecimal(counted.lengthText), rest.size());
+    const std::size_t length = std::min(base::declaredLength(counted.lengthText), rest.size());
     cells.push_back({base::toUpper(record.substr(lt + 1, colon - lt - 1)),
                      std::string(rest.substr(0, length))});
     pos = counted.valueStart + length;

@@ -2,6 +2,7 @@
 #include "adif/record_rule.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "base/numbers.h"
 #include "base/scan.h"
@@ -48,12 +49,12 @@ std::size_t firstFieldTag(std::string_view text) {
 }
 
 std::size_t notesBytesAfterLine(std::string_view line, std::size_t notesTag) {
-  const std::size_t digitsStart = notesTag + 7;
-  std::size_t digitsEnd = digitsStart;
-  while (digitsEnd < line.size() && base::isDigit(line[digitsEnd])) ++digitsEnd;
-  if (digitsEnd == digitsStart) return 0;  // no length: complete on its line
-  const std::size_t length =
-      base::saturatingDecimal(line.substr(digitsStart, digitsEnd - digitsStart));
+  const char* const digits = line.data() + std::min(notesTag + 7, line.size());
+  const char* digitsStop = digits;
+  const std::size_t length = base::parseNonNegative(digitsStop, line.data() + line.size(),
+                                                    std::numeric_limits<std::size_t>::max());
+  if (digitsStop == digits) return 0;  // no length: complete on its line
+  const auto digitsEnd = static_cast<std::size_t>(digitsStop - line.data());
   std::size_t valueStart = digitsEnd + 1;
   if (digitsEnd < line.size() && line[digitsEnd] == ':') {  // a data type runs to the '>'
     const auto gt = line.find('>', digitsEnd);

@@ -20,6 +20,17 @@ enum class MessageKind {
 
 enum class Answer { Ok, Cancel, Yes, No };
 
+// A message about one record's data: the record's text stands between an opening and a
+// closing text, so that a front end can show a long record apart from the words around it.
+struct RecordMessage {
+  std::string opening;
+  std::string record;
+  std::string closing;
+
+  std::string text() const { return opening + record + closing; }
+  bool operator==(const RecordMessage&) const = default;
+};
+
 // Set by "Stop" (or a click on the analysis banner, or Ctrl+C); read where events run.
 using StopFlag = std::atomic<bool>;
 
@@ -29,6 +40,10 @@ class FrontEnd {
 
   // Shows a modal message and returns the button pressed.
   virtual Answer showMessage(MessageKind kind, const std::string& text) = 0;
+  // The same for a message about a record (a data error): its text is message.text().
+  virtual Answer showRecordMessage(MessageKind kind, const RecordMessage& message) {
+    return showMessage(kind, message.text());
+  }
 
   // Whether a progress bar is shown at all; without one the lines need not be counted first.
   virtual bool showsProgress() const { return true; }

@@ -16,6 +16,7 @@
 #include "filter/filter_run.h"
 #include "lists/list_files.h"
 #include "logsieve/version.h"
+#include "settings/settings_model.h"
 #include "stats/statistics_tables.h"
 
 namespace logsieve::cli {
@@ -150,15 +151,12 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   ConsoleFrontEnd frontEnd(out, err, options.onDataError == "cancel", progress);
   StopFlag engineStop{false};
   frontEnd.passStopOn(stopRequested, engineStop);
-  filter::FilterSettings settings;
-  settings.resizeSelections(referenceLists);
-  settings.fileName = options.source;
-  if (!base::existsAt(settings.fileName)) {
+  if (!base::existsAt(options.source)) {
     err << "Source file not exists!\n";
     return kExitFailed;
   }
-  if (auto reason = base::notRegularReason(settings.fileName)) {
-    err << "Cannot read " << settings.fileName << ": " << *reason << '\n';
+  if (auto reason = base::notRegularReason(options.source)) {
+    err << "Cannot read " << options.source << ": " << *reason << '\n';
     return kExitFailed;
   }
 
@@ -171,12 +169,16 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     }
   }
 
-  adif::SourceInventory inventory;
-  const auto restoreFields = [&](const adif::SourceInventory& analysed) {
-    if (useProfile) restoreProfileFieldSelection(profile, analysed, settings);
+  // SOURCE takes the place of "File Name": it is analysed first, then the profile is applied.
+  settings::SettingsModel model(referenceLists);
+  const auto analyse = [&](const std::string& path, adif::SourceInventory& inventory,
+                           const std::function<void(const adif::SourceInventory&)>& restore) {
+    return adif::analyseSourceFile(path, inventory, frontEnd, engineStop, restore);
   };
-  switch (
-      adif::analyseSourceFile(settings.fileName, inventory, frontEnd, engineStop, restoreFields)) {
+  const settings::SettingsModel::Loaded load =
+      model.load(useProfile ? &profile : nullptr, options.source, analyse,
+                 settings::DateFormat::fromEnvironment(), filter::CalendarDate::today());
+  switch (load.analysis.value_or(adif::AnalysisOutcome::NoFile)) {
     case adif::AnalysisOutcome::Finished:
       break;
     case adif::AnalysisOutcome::Stopped:
@@ -188,9 +190,7 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     case adif::AnalysisOutcome::Failed:
       return kExitFailed;
   }
-
-  stats::StatisticsOptions statisticsOptions = stats::startStatisticsOptions(referenceLists);
-  if (useProfile) applyProfile(profile, referenceLists, inventory, settings, statisticsOptions);
+  const filter::FilterSettings& settings = model.filter();
 
   if (!options.statsJson.empty()) {
     if (auto replaced = jsonWouldReplace(options, settings)) {
@@ -199,8 +199,9 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     }
   }
 
-  stats::StatisticsTables statistics(statisticsOptions, referenceLists, '.');
-  filter::FilterRun run(settings, referenceLists, inventory, &statistics, frontEnd, engineStop);
+  stats::StatisticsTables statistics(model.statisticsOptions(), referenceLists, '.');
+  filter::FilterRun run(settings, referenceLists, model.inventory(), &statistics, frontEnd,
+                        engineStop);
   run.setClock(clock);
   const filter::RunOutcome outcome = run.startRun(true);
   if (outcome != filter::RunOutcome::Finished) return exitCodeFor(outcome);

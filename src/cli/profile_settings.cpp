@@ -1,7 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/profile.h"
-#include "settings/date_format.h"
-#include "settings/settings_file.h"
 
 namespace logsieve::cli {
 
@@ -11,21 +9,6 @@ std::optional<std::string> loadProfile(const std::string& profilePath, settings:
   if (loaded.error) return "Cannot read " + profilePath + ": " + *loaded.error;
   profile = std::move(loaded.file);
   return std::nullopt;
-}
-
-void restoreProfileFieldSelection(const settings::IniFile& profile,
-                                  const adif::SourceInventory& inventory,
-                                  filter::FilterSettings& settings) {
-  settings::restoreFieldSelection(profile, inventory, settings);
-}
-
-void applyProfile(const settings::IniFile& profile, const lists::ReferenceLists& lists,
-                  const adif::SourceInventory& inventory, filter::FilterSettings& settings,
-                  stats::StatisticsOptions& options) {
-  const settings::DateFormat dateFormat = settings::DateFormat::fromEnvironment();
-  const settings::SettingsContext context{lists, inventory, dateFormat,
-                                          filter::CalendarDate::today()};
-  settings::applySettings(profile, settings, options, context);
 }
 
 }  // namespace logsieve::cli

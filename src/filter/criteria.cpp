@@ -5,7 +5,9 @@
 
 #include "adif/band_from_frequency.h"
 #include "adif/field_readers.h"
+#include "base/numbers.h"
 #include "base/text.h"
+#include "filter/settings_table.h"
 #include "lists/list_index.h"
 
 namespace logsieve::filter {
@@ -15,6 +17,16 @@ using adif::fieldValue;
 using adif::hasField;
 using adif::presentFieldPrefix;
 using adif::Record;
+
+using Criterion = filter::Criterion;
+
+// The field a text criterion's pattern is matched against.
+std::string_view patternField(Criterion criterion) {
+  for (const SettingRow& row : rowsOf(criterion)) {
+    if (row.match.match == Match::Value) return row.match.field;
+  }
+  return {};
+}
 
 constexpr auto npos = std::string_view::npos;
 
@@ -34,11 +46,7 @@ constexpr std::string_view kNoDxcc = "There is no DXCC information in the recort
 void reportInvalid(const CriteriaContext& context, const Record& record, std::string_view text,
                    std::vector<DataProblem>& problems) {
   if (context.settings.displayErrors) return;
-  std::string message(text);
-  message += record.text;
-  message += '\n';
-  message += kHfOnly;
-  problems.push_back({std::move(message), false});
+  problems.push_back({{std::string(text), record.text, "\n" + std::string(kHfOnly)}, false});
 }
 
 // Band, mode or DXCC missing. With messages off ("displayErrors") the record leaves the
@@ -46,9 +54,7 @@ void reportInvalid(const CriteriaContext& context, const Record& record, std::st
 CriteriaVerdict missingInformation(const CriteriaContext& context, const Record& record,
                                    std::string_view text, std::vector<DataProblem>& problems) {
   if (context.settings.displayErrors) return CriteriaVerdict::RouteToUnfiltered;
-  std::string message(text);
-  message += record.upper;
-  problems.push_back({std::move(message), true});
+  problems.push_back({{std::string(text), record.upper, {}}, true});
   return CriteriaVerdict::Tested;
 }
 
@@ -61,7 +67,7 @@ CriteriaVerdict testCallAndQsoCount(const Record& record, const CriteriaContext&
                                     CriterionFlags& flags, std::vector<DataProblem>& problems) {
   const auto call = fieldValue(record, "CALL");
   if (!call) {
-    problems.push_back({std::string(kNoCall) + record.text, false});
+    problems.push_back({{std::string(kNoCall), record.text, {}}, false});
     return CriteriaVerdict::EndRun;
   }
   const FilterSettings& settings = context.settings;
@@ -136,7 +142,7 @@ CriteriaVerdict testMode(const Record& record, const CriteriaContext& context, b
 // the records without DXCC.
 CriteriaVerdict testCountry(const Record& record, const CriteriaContext& context, bool& flag,
                             std::vector<DataProblem>& problems) {
-  const std::string chosen = context.settings.chosenCountryNumber(context.lists);
+  const std::string& chosen = context.settings.countryNumber;
   if (const auto dxcc = fieldValue(record, "DXCC")) {
     flag = *dxcc == chosen;
     return CriteriaVerdict::Tested;
@@ -145,37 +151,88 @@ CriteriaVerdict testCountry(const Record& record, const CriteriaContext& context
   return missingInformation(context, record, kNoDxcc, problems);
 }
 
-// One row of a confirmation criterion: the "Y" box passes the letter Y, the "N or Blank" box
-// passes N and an absent field (a present, empty field is not blank); no box ticked passes all.
-bool statusRowPasses(const Record& record, std::string_view field, bool yesBox, bool noOrBlankBox) {
-  if (!yesBox && !noOrBlankBox) return true;
-  const std::optional<std::string_view> letter = presentFieldPrefix(record, field, 1);
-  if (!letter) return noOrBlankBox;
-  if (*letter == "Y") return yesBox;
-  if (*letter == "N") return noOrBlankBox;
+// How a box of a criterion reads the record: the field's value, its first letter, or only
+// whether the record has it; nothing when it has not.
+std::optional<std::string_view> boxReading(const Record& record, const AdifMatch& match) {
+  switch (match.match) {
+    case Match::Value:
+      return fieldValue(record, match.field);
+    case Match::Present:
+      return hasField(record, match.field) ? std::optional<std::string_view>("") : std::nullopt;
+    case Match::Letter:
+    case Match::LetterOrAbsent:
+    case Match::Absent:
+    case Match::None:
+      break;
+  }
+  return presentFieldPrefix(record, match.field, 1);
+}
+
+bool boxLetsThrough(const AdifMatch& match, const std::optional<std::string_view>& reading) {
+  switch (match.match) {
+    case Match::Value:
+    case Match::Letter:
+      return reading && *reading == match.value;
+    case Match::LetterOrAbsent:
+      return !reading || *reading == match.value;
+    case Match::Absent:
+      return !reading;
+    case Match::Present:
+      return reading.has_value();
+    case Match::None:
+      break;
+  }
   return false;
 }
 
-bool confirmationPasses(const Record& record, std::string_view sentField, bool sentYes, bool sentNo,
-                        std::string_view receivedField, bool receivedYes, bool receivedNo) {
-  return statusRowPasses(record, sentField, sentYes, sentNo) &&
-         statusRowPasses(record, receivedField, receivedYes, receivedNo);
-}
-
-// Only the presence of the Logger32 print fields counts, not their values.
-bool logger32Passes(const Record& record, const FilterSettings& settings) {
-  return (settings.logger32PrintQsl && hasField(record, "APP_LOGGER32_QSL")) ||
-         (settings.logger32PrintLotw && hasField(record, "APP_LOGGER32_LOTW")) ||
-         (settings.logger32PrintEqsl && hasField(record, "APP_LOGGER32_EQSL"));
-}
-
-bool trxManagerPasses(const Record& record, const FilterSettings& settings) {
-  const std::optional<std::string_view> letter = presentFieldPrefix(record, "QSL_PRINT", 1);
-  if (!letter) return settings.trxManagerPrintBlank;
-  if (*letter == "L") return settings.trxManagerPrintL;
-  if (*letter == "A") return settings.trxManagerPrintA;
-  if (*letter == "N") return settings.trxManagerPrintN;
+// Whether a ticked box among `boxes` (rows of one field, all read alike) lets the record
+// through; the field is read once, and only when a box is ticked.
+bool tickedBoxLetsThrough(const Record& record, const FilterSettings& settings,
+                          std::span<const SettingRow> boxes, bool& anyTicked) {
+  std::optional<std::optional<std::string_view>> reading;
+  for (const SettingRow& box : boxes) {
+    if (!(settings.*std::get<bool FilterSettings::*>(box.member))) continue;
+    anyTicked = true;
+    if (!reading) reading = boxReading(record, box.match);
+    if (boxLetsThrough(box.match, *reading)) return true;
+  }
   return false;
+}
+
+// The rows after the use box of a criterion, one run of them per field.
+template <typename Each>
+bool forEachField(std::span<const SettingRow> rows, Each each) {
+  std::size_t begin = 0;
+  while (begin < rows.size()) {
+    std::size_t end = begin + 1;
+    while (end < rows.size() && rows[end].match.field == rows[begin].match.field) ++end;
+    if (rows[begin].match.match != Match::None && !each(rows.subspan(begin, end - begin)))
+      return false;
+    begin = end;
+  }
+  return true;
+}
+
+// A confirmation criterion: each field passes when none of its boxes is ticked, else when a
+// ticked one lets the record through ("N or Blank" lets N and an absent field through, not a
+// present, empty one).
+bool everyFieldPasses(const Record& record, const FilterSettings& settings, Criterion criterion) {
+  return forEachField(rowsOf(criterion), [&](std::span<const SettingRow> boxes) {
+    bool anyTicked = false;
+    return tickedBoxLetsThrough(record, settings, boxes, anyTicked) || !anyTicked;
+  });
+}
+
+// The print flags and the continents: a ticked box must let the record through; none ticked
+// fails every record.
+bool someBoxPasses(const Record& record, const FilterSettings& settings, Criterion criterion) {
+  bool passes = false;
+  forEachField(rowsOf(criterion), [&](std::span<const SettingRow> boxes) {
+    bool anyTicked = false;
+    passes = tickedBoxLetsThrough(record, settings, boxes, anyTicked);
+    return !passes;
+  });
+  return passes;
 }
 
 // The zone number is read as digits only ("05" is zone 5); anything else, an empty value
@@ -183,33 +240,16 @@ bool trxManagerPasses(const Record& record, const FilterSettings& settings) {
 bool zonePasses(const Record& record, std::string_view field, long long offset,
                 const FilterSettings& settings) {
   const auto value = fieldValue(record, field);
-  if (!value || !base::allDigits(*value)) return false;
-  long long zone = 0;
-  for (const char digit : *value) {
-    zone = zone * 10 + (digit - '0');
-    if (zone > 1000) return false;  // far beyond the table; stops an overflow
-  }
-  return zoneSelected(settings, zone + offset);
+  if (!value) return false;
+  // Far beyond the table is no zone either.
+  const std::optional<std::uint64_t> zone = base::parseDecimal(*value, 1000);
+  return zone && zoneSelected(settings, static_cast<long long>(*zone) + offset);
 }
 
 bool zonesPass(const Record& record, const FilterSettings& settings) {
   if (settings.cqZones && !zonePasses(record, "CQZ", 0, settings)) return false;
   if (settings.ituZones && !zonePasses(record, "ITUZ", 40, settings)) return false;
   return true;
-}
-
-bool continentPasses(const Record& record, const FilterSettings& settings) {
-  const auto continent = fieldValue(record, "CONT");
-  if (!continent) return false;
-  const std::string_view value = *continent;
-  if (value == "AF") return settings.continentAF;
-  if (value == "AN") return settings.continentAN;
-  if (value == "AS") return settings.continentAS;
-  if (value == "EU") return settings.continentEU;
-  if (value == "NA") return settings.continentNA;
-  if (value == "OC") return settings.continentOC;
-  if (value == "SA") return settings.continentSA;
-  return false;
 }
 
 // "*" alone passes any record holding the field. Otherwise the first "*" is dropped and the
@@ -271,16 +311,10 @@ CriteriaAnswer evaluateCriteria(const adif::Record& record, const CriteriaContex
   }
   if (failed()) return answer;
 
-  if (settings.useQslFilter &&
-      !confirmationPasses(record, "QSL_SENT", settings.qslSent, settings.qslNoSent, "QSL_RCVD",
-                          settings.qslReceived, settings.qslNoQsl)) {
+  if (settings.useQslFilter && !everyFieldPasses(record, settings, Criterion::PaperQsl))
     flags.paperQsl = false;
-  }
-  if (settings.useLotwFilter &&
-      !confirmationPasses(record, "LOTW_QSL_SENT", settings.lotwSent, settings.lotwNoSent,
-                          "LOTW_QSL_RCVD", settings.lotwReceived, settings.lotwNoLotw)) {
+  if (settings.useLotwFilter && !everyFieldPasses(record, settings, Criterion::Lotw))
     flags.lotw = false;
-  }
   if (settings.useQslFilter && settings.useLotwFilter) {
     const bool joined =
         settings.qslLotwOr ? (flags.paperQsl || flags.lotw) : (flags.paperQsl && flags.lotw);
@@ -288,30 +322,32 @@ CriteriaAnswer evaluateCriteria(const adif::Record& record, const CriteriaContex
     flags.lotw = joined;
   }
   if (failed()) return answer;
-  if (settings.useEqslFilter &&
-      !confirmationPasses(record, "EQSL_QSL_SENT", settings.eqslSent, settings.eqslNoSent,
-                          "EQSL_QSL_RCVD", settings.eqslReceived, settings.eqslNoEqsl)) {
+  if (settings.useEqslFilter && !everyFieldPasses(record, settings, Criterion::Eqsl))
     flags.eqsl = false;
-  }
   if (failed()) return answer;
 
   // Both print criteria share one flag: with both on, a record must pass both.
-  if (settings.useLogger32PrintFilter && !logger32Passes(record, settings))
+  if (settings.useLogger32PrintFilter && !someBoxPasses(record, settings, Criterion::Logger32Print))
     flags.printFlags = false;
-  if (settings.useTrxManagerPrintFilter && !trxManagerPasses(record, settings)) {
+  if (settings.useTrxManagerPrintFilter &&
+      !someBoxPasses(record, settings, Criterion::TrxManagerPrint)) {
     flags.printFlags = false;
   }
   if (settings.useZonesFilter && !zonesPass(record, settings)) flags.zones = false;
-  if (settings.useContinentFilter && !continentPasses(record, settings)) flags.continent = false;
+  if (settings.useContinentFilter && !someBoxPasses(record, settings, Criterion::Continent))
+    flags.continent = false;
   if (failed()) return answer;
 
-  if (settings.useQslManagerFilter && !textFieldPasses(record, "QSL_VIA", settings.qslManager)) {
+  if (settings.useQslManagerFilter &&
+      !textFieldPasses(record, patternField(Criterion::QslManager), settings.qslManager)) {
     flags.qslManager = false;
   }
-  if (settings.useOperatorFilter && !textFieldPasses(record, "OPERATOR", settings.operatorName)) {
+  if (settings.useOperatorFilter &&
+      !textFieldPasses(record, patternField(Criterion::Operator), settings.operatorName)) {
     flags.operatorName = false;
   }
-  if (settings.useCommentFilter && !textFieldPasses(record, "COMMENT", settings.comment)) {
+  if (settings.useCommentFilter &&
+      !textFieldPasses(record, patternField(Criterion::Comment), settings.comment)) {
     flags.comment = false;
   }
   if (settings.useUserFilter && !textFieldPasses(record, settings.userField, settings.content)) {

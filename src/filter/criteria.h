@@ -11,6 +11,7 @@
 
 #include "adif/record.h"
 #include "adif/source_inventory.h"
+#include "base/front_end.h"
 #include "filter/filter_settings.h"
 #include "lists/list_index.h"
 #include "lists/name_set.h"
@@ -54,7 +55,7 @@ enum class CriteriaVerdict {
 // Something wrong with a record's data, for the run to show (only where messages are shown, and
 // always for a record without CALL).
 struct DataProblem {
-  std::string text;
+  RecordMessage message;
   // Missing information: OK lets the record go on with the criterion passed, Cancel ends the
   // run. Otherwise the message has OK only.
   bool offersCancel = false;

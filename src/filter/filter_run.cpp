@@ -342,8 +342,9 @@ FilterRun::Routing FilterRun::testAndRoute(const adif::Record& record) {
 bool FilterRun::showProblems(const std::vector<DataProblem>& problems) {
   for (const DataProblem& problem : problems) {
     if (!problem.offersCancel) {
-      m_frontEnd.showMessage(MessageKind::DataError, problem.text);
-    } else if (m_frontEnd.showMessage(MessageKind::DataErrorOkCancel, problem.text) != Answer::Ok) {
+      m_frontEnd.showRecordMessage(MessageKind::DataError, problem.message);
+    } else if (m_frontEnd.showRecordMessage(MessageKind::DataErrorOkCancel, problem.message) !=
+               Answer::Ok) {
       return false;
     }
   }

@@ -13,10 +13,13 @@ const std::vector<std::string>& FilterSettings::shownCountries(
   return alphabeticalOrder && !adifOrder ? lists.countriesByName : lists.countriesByNumber;
 }
 
-std::string FilterSettings::chosenCountryNumber(const lists::ReferenceLists& lists) const {
+int FilterSettings::shownCountryPosition(const lists::ReferenceLists& lists) const {
+  if (countryNumber.empty()) return -1;
   const auto& countries = shownCountries(lists);
-  if (country < 0 || static_cast<std::size_t>(country) >= countries.size()) return {};
-  return std::string(lists::countryNumber(countries[static_cast<std::size_t>(country)]));
+  for (std::size_t i = 0; i < countries.size(); ++i) {
+    if (lists::countryNumber(countries[i]) == countryNumber) return static_cast<int>(i);
+  }
+  return -1;
 }
 
 bool zoneSelected(const FilterSettings& settings, long long position) {

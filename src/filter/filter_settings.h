@@ -75,7 +75,7 @@ struct FilterSettings {
   bool continentOC = false;
   bool continentSA = false;
   bool useCountryFilter = false;
-  int country = -1;  // position in the list as shown, -1 for none
+  std::string countryNumber;  // the chosen country's DXCC number, empty for none
   bool adifOrder = true;
   bool alphabeticalOrder = false;
 
@@ -113,8 +113,9 @@ struct FilterSettings {
   void resizeSelections(const lists::ReferenceLists& lists);
   // The country list the country box shows in the current order.
   const std::vector<std::string>& shownCountries(const lists::ReferenceLists& lists) const;
-  // The DXCC number of the chosen country, "" when none is chosen.
-  std::string chosenCountryNumber(const lists::ReferenceLists& lists) const;
+  // Where the chosen country stands in the country list as shown (its first entry of that
+  // number), -1 when none is chosen.
+  int shownCountryPosition(const lists::ReferenceLists& lists) const;
 
   bool operator==(const FilterSettings&) const = default;
 };

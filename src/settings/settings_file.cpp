@@ -2,76 +2,46 @@
 #include "settings/settings_file.h"
 
 #include <algorithm>
-#include <span>
+#include <array>
 
 #include "base/text.h"
 #include "settings/settings_path.h"
+#include "stats/statistics_options.h"
 
 namespace logsieve::settings {
 namespace {
 
-using filter::FilterSettings;
+using filter::Criterion;
+using filter::ListName;
+using filter::SettingRow;
+using filter::SettingType;
+using filter::StoredSettings;
 
-constexpr const char* kGeneral = "General";
-constexpr const char* kDate = "Date";
-constexpr const char* kBand = "Band";
-constexpr const char* kMode = "Mode";
-constexpr const char* kZones = "Zones";
-constexpr const char* kStatistics = "Statistics";
-constexpr const char* kDigitalModes = "Digital modes";
-constexpr const char* kAdifFields = "ADIF Fields";
+const std::vector<std::string>& listOf(ListName list, const SettingsContext& context,
+                                       std::vector<std::string>& choices) {
+  switch (list) {
+    case ListName::Bands:
+      return context.lists.bands;
+    case ListName::Modes:
+      return context.lists.modes;
+    case ListName::UserBandChoices:
+      return choices = stats::userBandChoices(context.lists);
+    case ListName::UserModeChoices:
+      return choices = stats::userModeChoices(context.lists);
+    case ListName::UserFieldBox:
+      return context.fieldBoxes.user;
+    case ListName::UniqueFieldBox:
+      return context.fieldBoxes.unique;
+    case ListName::FileFieldBox:
+      return context.fieldBoxes.file;
+    case ListName::None:
+      break;
+  }
+  return choices;
+}
 
-struct BoolKey {
-  const char* key;
-  bool FilterSettings::*field;
-};
-
-// A section of plain flags: its "Use ..." key first when saving, last when loading.
-struct FlagSection {
-  const char* section;
-  const char* useKey;
-  bool FilterSettings::*use;
-  std::span<const BoolKey> keys;
-};
-
-constexpr BoolKey kQslKeys[] = {{"Sent", &FilterSettings::qslSent},
-                                {"No Sent", &FilterSettings::qslNoSent},
-                                {"Received", &FilterSettings::qslReceived},
-                                {"No QSL", &FilterSettings::qslNoQsl}};
-constexpr BoolKey kLotwKeys[] = {{"Sent", &FilterSettings::lotwSent},
-                                 {"No Sent", &FilterSettings::lotwNoSent},
-                                 {"Received", &FilterSettings::lotwReceived},
-                                 {"No LoTW", &FilterSettings::lotwNoLotw}};
-constexpr BoolKey kEqslKeys[] = {{"Sent", &FilterSettings::eqslSent},
-                                 {"No Sent", &FilterSettings::eqslNoSent},
-                                 {"Received", &FilterSettings::eqslReceived},
-                                 {"No eQSL", &FilterSettings::eqslNoEqsl}};
-constexpr BoolKey kLogger32Keys[] = {{"QSL", &FilterSettings::logger32PrintQsl},
-                                     {"LoTW", &FilterSettings::logger32PrintLotw},
-                                     {"eQSL", &FilterSettings::logger32PrintEqsl}};
-constexpr BoolKey kTrxManagerKeys[] = {{"L", &FilterSettings::trxManagerPrintL},
-                                       {"A", &FilterSettings::trxManagerPrintA},
-                                       {"N", &FilterSettings::trxManagerPrintN},
-                                       {"Blank", &FilterSettings::trxManagerPrintBlank}};
-constexpr BoolKey kContinentKeys[] = {
-    {"AF", &FilterSettings::continentAF}, {"AN", &FilterSettings::continentAN},
-    {"AS", &FilterSettings::continentAS}, {"EU", &FilterSettings::continentEU},
-    {"NA", &FilterSettings::continentNA}, {"OC", &FilterSettings::continentOC},
-    {"SA", &FilterSettings::continentSA}};
-
-const FlagSection kFlagSections[] = {
-    {"QSL", "Use QSL filter", &FilterSettings::useQslFilter, kQslKeys},
-    {"LoTW", "Use LoTW filter", &FilterSettings::useLotwFilter, kLotwKeys},
-    {"eQSL", "Use eQSL filter", &FilterSettings::useEqslFilter, kEqslKeys},
-    {"Logger32-print", "Use QSL print filter", &FilterSettings::useLogger32PrintFilter,
-     kLogger32Keys},
-    {"TRX-Manager-print", "Use QSL print filter", &FilterSettings::useTrxManagerPrintFilter,
-     kTrxManagerKeys},
-    {"Continents", "Use Continent filter", &FilterSettings::useContinentFilter, kContinentKeys},
-};
-
-std::string zoneKey(const char* group, std::size_t zone) {
-  return std::string(group) + " Zone " + std::to_string(zone);
+std::string numberedKey(std::string_view prefix, std::size_t n) {
+  return std::string(prefix) + std::to_string(n);
 }
 
 bool flagAt(const std::vector<bool>& flags, std::size_t index) {
@@ -90,6 +60,83 @@ std::string entryNamed(const std::vector<std::string>& list, std::string_view na
   return index < 0 ? std::string() : list[static_cast<std::size_t>(index)];
 }
 
+template <std::size_t N>
+void writeZones(IniFile& ini, const SettingRow& row, const std::array<bool, N>& flags) {
+  for (std::size_t zone = 1; zone <= N; ++zone)
+    ini.writeBool(row.section, numberedKey(row.key, zone), flags[zone - 1]);
+}
+
+template <std::size_t N>
+void readZones(const IniFile& ini, const SettingRow& row, std::array<bool, N>& flags) {
+  for (std::size_t zone = 1; zone <= N; ++zone)
+    flags[zone - 1] = ini.readBool(row.section, numberedKey(row.key, zone), false);
+}
+
+void writeRow(IniFile& ini, const SettingRow& row, const StoredSettings& settings,
+              const SettingsContext& context) {
+  using filter::boundValue;
+  std::vector<std::string> choices;
+  const std::vector<std::string>& list = listOf(row.list, context, choices);
+  switch (row.type) {
+    case SettingType::Flag:
+    case SettingType::Option:
+      ini.writeBool(row.section, row.key, boundValue<bool>(row.member, settings));
+      return;
+    case SettingType::Number:
+      ini.writeInt(row.section, row.key, boundValue<int>(row.member, settings));
+      return;
+    case SettingType::Text:
+    case SettingType::CapitalText:
+    case SettingType::Path:
+    case SettingType::SourcePath:
+    case SettingType::FieldName:
+    case SettingType::FieldNameOfPosition:
+      ini.writeString(row.section, row.key, boundValue<std::string>(row.member, settings));
+      return;
+    case SettingType::Date: {
+      // A date of the day of saving is not stored: the next start shows its own day.
+      const filter::CalendarDate date = boundValue<filter::CalendarDate>(row.member, settings);
+      const std::string text = context.dateFormat.format(date);
+      if (text == context.dateFormat.format(context.today)) {
+        ini.deleteKey(row.section, row.key);
+      } else {
+        ini.writeString(row.section, row.key, text);
+      }
+      return;
+    }
+    case SettingType::Separator:
+      ini.writeBool(row.section, row.key, boundValue<char>(row.member, settings) == ',');
+      return;
+    case SettingType::ListSelection: {
+      const std::vector<bool>& selected = boundValue<std::vector<bool>>(row.member, settings);
+      for (std::size_t i = 0; i < list.size(); ++i)
+        ini.writeBool(row.section, list[i], flagAt(selected, i));
+      return;
+    }
+    case SettingType::ZoneFlags:
+      if (std::holds_alternative<std::array<bool, 40> filter::FilterSettings::*>(row.member)) {
+        writeZones(ini, row, boundValue<std::array<bool, 40>>(row.member, settings));
+      } else {
+        writeZones(ini, row, boundValue<std::array<bool, 90>>(row.member, settings));
+      }
+      return;
+    case SettingType::Country:
+      ini.writeInt(row.section, row.key, settings.filter.shownCountryPosition(context.lists));
+      return;
+    case SettingType::FieldPosition:
+    case SettingType::StatisticsChoice:
+      ini.writeInt(row.section, row.key,
+                   lists::indexOfName(list, boundValue<std::string>(row.member, settings)));
+      return;
+    case SettingType::FieldList: {
+      const auto& names = boundValue<std::vector<std::string>>(row.member, settings);
+      for (std::size_t n = 0; n < names.size(); ++n)
+        ini.writeString(row.section, numberedKey(row.key, n), names[n]);
+      return;
+    }
+  }
+}
+
 // One of two options of a group: true chooses it and un-chooses the other; false only
 // un-chooses it.
 void chooseOption(bool value, bool& option, bool& other) {
@@ -97,132 +144,142 @@ void chooseOption(bool value, bool& option, bool& other) {
   if (value) other = false;
 }
 
-void writeDateKey(IniFile& ini, const char* key, filter::CalendarDate date,
-                  const SettingsContext& context) {
-  const std::string text = context.dateFormat.format(date);
-  if (text == context.dateFormat.format(context.today)) {
-    ini.deleteKey(kDate, key);
-  } else {
-    ini.writeString(kDate, key, text);
+void readRow(const IniFile& ini, const SettingRow& row, StoredSettings& settings,
+             const SettingsContext& context) {
+  using filter::boundValue;
+  std::vector<std::string> choices;
+  const std::vector<std::string>& list = listOf(row.list, context, choices);
+  switch (row.type) {
+    case SettingType::Flag: {
+      bool& flag = boundValue<bool>(row.member, settings);
+      flag = ini.readBool(row.section, row.key, row.keepsCurrent ? flag : row.fallback != 0);
+      return;
+    }
+    case SettingType::Option: {
+      bool& option = boundValue<bool>(row.member, settings);
+      chooseOption(ini.readBool(row.section, row.key, row.keepsCurrent && option), option,
+                   boundValue<bool>(row.partner, settings));
+      return;
+    }
+    case SettingType::Number:
+      boundValue<int>(row.member, settings) =
+          std::clamp(ini.readInt(row.section, row.key, row.fallback), row.minimum, row.maximum);
+      return;
+    case SettingType::Text:
+    case SettingType::Path: {
+      std::string& text = boundValue<std::string>(row.member, settings);
+      text = ini.readString(row.section, row.key, row.keepsCurrent ? text : std::string());
+      return;
+    }
+    case SettingType::CapitalText:  // its box holds capitals
+      boundValue<std::string>(row.member, settings) =
+          base::toUpper(ini.readString(row.section, row.key, ""));
+      return;
+    case SettingType::Date:
+      boundValue<filter::CalendarDate>(row.member, settings) =
+          ini.readDate(row.section, row.key, context.today, context.dateFormat);
+      return;
+    case SettingType::Separator:
+      boundValue<char>(row.member, settings) =
+          ini.readBool(row.section, row.key, false) ? ',' : ';';
+      return;
+    case SettingType::ListSelection: {
+      std::vector<bool>& selected = boundValue<std::vector<bool>>(row.member, settings);
+      selected.resize(list.size(), false);
+      for (std::size_t i = 0; i < list.size(); ++i)
+        selected[i] = ini.readBool(row.section, list[i], row.keepsCurrent && selected[i]);
+      return;
+    }
+    case SettingType::ZoneFlags:
+      if (std::holds_alternative<std::array<bool, 40> filter::FilterSettings::*>(row.member)) {
+        readZones(ini, row, boundValue<std::array<bool, 40>>(row.member, settings));
+      } else {
+        readZones(ini, row, boundValue<std::array<bool, 90>>(row.member, settings));
+      }
+      return;
+    case SettingType::Country: {
+      // The position counts in the order read just before.
+      const std::string entry = entryAt(settings.filter.shownCountries(context.lists),
+                                        ini.readInt(row.section, row.key, -1));
+      settings.filter.countryNumber = std::string(lists::countryNumber(entry));
+      return;
+    }
+    case SettingType::FieldName:
+      boundValue<std::string>(row.member, settings) =
+          entryNamed(list, ini.readString(row.section, row.key, ""));
+      return;
+    case SettingType::FieldPosition:
+    case SettingType::StatisticsChoice:
+      boundValue<std::string>(row.member, settings) =
+          entryAt(list, ini.readInt(row.section, row.key, -1));
+      return;
+    case SettingType::FieldNameOfPosition: {
+      // The position alone points at another field when the source has other field names.
+      std::string& field = boundValue<std::string>(row.member, settings);
+      if (const auto name = ini.value(row.section, row.key); name && *name != field)
+        field = entryNamed(list, *name);
+      return;
+    }
+    case SettingType::SourcePath:
+    case SettingType::FieldList:
+      return;  // read apart: before the analysis, and by it
   }
 }
 
-void writeSelection(IniFile& ini, const char* section, const std::vector<std::string>& entries,
-                    const std::vector<bool>& selected) {
-  for (std::size_t i = 0; i < entries.size(); ++i)
-    ini.writeBool(section, entries[i], flagAt(selected, i));
-}
-
-// The external-data and unique-value boxes are filled only by an analysis that found the
-// header.
-const std::vector<std::string>& filledFieldBox(const adif::SourceInventory& inventory) {
-  static const std::vector<std::string> kEmpty;
-  return inventory.headerFound ? inventory.fieldNames : kEmpty;
+// The sections written again whole: those of a field list.
+bool rewrittenWhole(std::string_view section) {
+  for (const SettingRow& row : filter::settingRows()) {
+    if (row.type == SettingType::FieldList && row.section == section) return true;
+  }
+  return false;
 }
 
 }  // namespace
 
-void writeSettings(IniFile& ini, const FilterSettings& settings,
-                   const stats::StatisticsOptions& options, const SettingsContext& context) {
-  const lists::ReferenceLists& lists = context.lists;
-
-  ini.writeString(kGeneral, "File Name", settings.fileName);
-  ini.writeBool(kGeneral, "Display errors", settings.displayErrors);
-
-  ini.writeBool(kDate, "Use date filter", settings.useDateFilter);
-  writeDateKey(ini, "Date from", settings.dateFrom, context);
-  writeDateKey(ini, "Date to", settings.dateTo, context);
-
-  ini.writeBool(kBand, "Use band filter", settings.useBandFilter);
-  writeSelection(ini, kBand, lists.bands, settings.selectedBands);
-  ini.writeBool(kMode, "Use mode filter", settings.useModeFilter);
-  writeSelection(ini, kMode, lists.modes, settings.selectedModes);
-
-  ini.writeBool(kZones, "Use Zones filter", settings.useZonesFilter);
-  ini.writeBool(kZones, "CQ Zones", settings.cqZones);
-  for (std::size_t zone = 1; zone <= settings.cqZoneSelected.size(); ++zone) {
-    ini.writeBool(kZones, zoneKey("CQ", zone), settings.cqZoneSelected[zone - 1]);
-  }
-  ini.writeBool(kZones, "ITU Zones", settings.ituZones);
-  for (std::size_t zone = 1; zone <= settings.ituZoneSelected.size(); ++zone) {
-    ini.writeBool(kZones, zoneKey("ITU", zone), settings.ituZoneSelected[zone - 1]);
-  }
-
-  for (const FlagSection& flags : kFlagSections) {
-    ini.writeBool(flags.section, flags.useKey, settings.*flags.use);
-    for (const BoolKey& key : flags.keys)
-      ini.writeBool(flags.section, key.key, settings.*key.field);
-  }
-
-  ini.writeBool(kGeneral, "Use Country filter", settings.useCountryFilter);
-  ini.writeInt(kGeneral, "Country", settings.country);
-  ini.writeBool(kGeneral, "Alphabetical Order", settings.alphabeticalOrder);
-  ini.writeBool(kGeneral, "ADIF Order", settings.adifOrder);
-  ini.writeBool(kGeneral, "Use Call filter", settings.useCallFilter);
-  ini.writeString(kGeneral, "Call", settings.call);
-  ini.writeBool(kGeneral, "Use QSO numbers filter", settings.useQsoNumbersFilter);
-  ini.writeInt(kGeneral, "QSO numbers", settings.qsoNumbers);
-  ini.writeBool(kGeneral, "Use Comment filter", settings.useCommentFilter);
-  ini.writeString(kGeneral, "Comment", settings.comment);
-  ini.writeBool(kGeneral, "Use QSL-Manager filter", settings.useQslManagerFilter);
-  ini.writeString(kGeneral, "QSL-Manager", settings.qslManager);
-  ini.writeBool(kGeneral, "Use Operator filter", settings.useOperatorFilter);
-  ini.writeString(kGeneral, "Operator", settings.operatorName);
-  ini.writeBool(kGeneral, "Use User filter", settings.useUserFilter);
-  ini.writeString(kGeneral, "Content", settings.content);
-  ini.writeString(kGeneral, "User field", settings.userField);
-  ini.writeBool(kGeneral, "Use unique value filter", settings.useUniqueValueFilter);
-  ini.writeString(kGeneral, "Unique field", settings.uniqueField);
-  ini.writeBool(kGeneral, "Use file data filter", settings.useFileDataFilter);
-  ini.writeInt(kGeneral, "File field",
-               lists::indexOfName(context.inventory.fieldNames, settings.fileField));
-  // The position alone points at another field when the next source has other field names.
-  ini.writeString(kGeneral, "File field name", settings.fileField);
-  ini.writeString(kGeneral, "File with data", settings.fileWithData);
-  ini.writeBool(kGeneral, "Save as text", settings.saveAsText);
-  ini.writeBool(kGeneral, "Display results", settings.displayResults);
-  ini.writeBool(kGeneral, "Save as CSV", settings.saveAsCsv);
-  ini.writeBool(kGeneral, "CSV separator", settings.csvSeparator == ',');
-
-  ini.writeInt(kStatistics, "User Band",
-               lists::indexOfName(stats::userBandChoices(lists), options.userBand));
-  ini.writeInt(kStatistics, "User Mode",
-               lists::indexOfName(stats::userModeChoices(lists), options.userMode));
-
-  ini.writeBool(kDigitalModes, "All digital as one", options.allDigitalAsOne);
-  writeSelection(ini, kDigitalModes, lists.modes, options.digitalModes);
-
-  ini.eraseSection(kAdifFields);
-  ini.writeBool(kAdifFields, "Use fields filter", settings.useFieldsFilter);
-  for (std::size_t n = 0; n < settings.extractFields.size(); ++n) {
-    ini.writeString(kAdifFields, "Field " + std::to_string(n), settings.extractFields[n]);
-  }
+FieldBoxes FieldBoxes::of(const adif::SourceInventory& inventory) {
+  const std::vector<std::string> filled =
+      inventory.headerFound ? inventory.fieldNames : std::vector<std::string>();
+  return {inventory.fieldNames, filled, filled};
 }
 
-std::optional<std::string> saveSettings(const std::string& path, const FilterSettings& settings,
-                                        const stats::StatisticsOptions& options,
+void writeSettings(IniFile& ini, const StoredSettings& settings, const SettingsContext& context) {
+  for (const SettingRow& row : filter::settingRows()) {
+    if (rewrittenWhole(row.section)) ini.eraseSection(row.section);
+  }
+  for (const SettingRow& row : filter::settingRows()) writeRow(ini, row, settings, context);
+}
+
+std::optional<std::string> saveSettings(const std::string& path, const StoredSettings& settings,
                                         const SettingsContext& context) {
   const std::string failure = "Unable to write to " + path;
   IniFile::Load existing = IniFile::load(path);
   // A file that cannot be read is not replaced: the keys it holds would be lost.
   if (existing.error) return failure;
-  writeSettings(existing.file, settings, options, context);
+  writeSettings(existing.file, settings, context);
   if (createParentFolder(path) || existing.file.save(path)) return failure;
   return std::nullopt;
 }
 
 std::string readFileName(const IniFile& ini) {
-  return ini.readString(kGeneral, "File Name", "");
+  for (const SettingRow& row : filter::settingRows()) {
+    if (row.type == SettingType::SourcePath) return ini.readString(row.section, row.key, "");
+  }
+  return {};
 }
 
 void restoreFieldSelection(const IniFile& ini, const adif::SourceInventory& inventory,
-                           FilterSettings& settings) {
+                           filter::FilterSettings& settings) {
+  const SettingRow& use = filter::useRow(Criterion::Fields);
+  const auto rows = filter::rowsOf(Criterion::Fields);
+  const SettingRow& list = *std::find_if(rows.begin(), rows.end(), [](const SettingRow& row) {
+    return row.type == SettingType::FieldList;
+  });
   settings.extractFields.clear();
-  settings.useFieldsFilter = ini.readBool(kAdifFields, "Use fields filter", false);
+  settings.useFieldsFilter = ini.readBool(use.section, use.key, false);
   // Names already moved to the extracted list are no longer offered.
   std::vector<bool> moved(inventory.fieldNames.size(), false);
   for (std::size_t n = 0;; ++n) {
-    const auto stored = ini.value(kAdifFields, "Field " + std::to_string(n));
+    const auto stored = ini.value(list.section, numberedKey(list.key, n));
     if (!stored) break;
     const int index = lists::indexOfName(inventory.fieldNames, *stored);
     if (index < 0 || moved[static_cast<std::size_t>(index)]) continue;
@@ -231,113 +288,15 @@ void restoreFieldSelection(const IniFile& ini, const adif::SourceInventory& inve
   }
 }
 
-void applySettings(const IniFile& ini, FilterSettings& settings, stats::StatisticsOptions& options,
-                   const SettingsContext& context) {
-  const lists::ReferenceLists& lists = context.lists;
-  const adif::SourceInventory& inventory = context.inventory;
-
-  settings.displayErrors = ini.readBool(kGeneral, "Display errors", true);
-
-  settings.dateFrom = ini.readDate(kDate, "Date from", context.today, context.dateFormat);
-  settings.dateTo = ini.readDate(kDate, "Date to", context.today, context.dateFormat);
-  settings.useDateFilter = ini.readBool(kDate, "Use date filter", false);
-
-  // A band without a key keeps its selection.
-  settings.selectedBands.resize(lists.bands.size(), false);
-  for (std::size_t i = 0; i < lists.bands.size(); ++i) {
-    settings.selectedBands[i] = ini.readBool(kBand, lists.bands[i], settings.selectedBands[i]);
+void applySettings(const IniFile& ini, StoredSettings& settings, const SettingsContext& context) {
+  std::vector<const SettingRow*> order;
+  for (const SettingRow& row : filter::settingRows()) {
+    if (row.loadRank > 0) order.push_back(&row);
   }
-  settings.useBandFilter = ini.readBool(kBand, "Use band filter", false);
-
-  settings.useModeFilter = ini.readBool(kMode, "Use mode filter", false);
-  settings.selectedModes.assign(lists.modes.size(), false);
-  for (std::size_t i = 0; i < lists.modes.size(); ++i) {
-    settings.selectedModes[i] = ini.readBool(kMode, lists.modes[i], false);
-  }
-
-  chooseOption(ini.readBool(kZones, "CQ Zones", false), settings.cqZones, settings.ituZones);
-  for (std::size_t zone = 1; zone <= settings.cqZoneSelected.size(); ++zone) {
-    settings.cqZoneSelected[zone - 1] = ini.readBool(kZones, zoneKey("CQ", zone), false);
-  }
-  chooseOption(ini.readBool(kZones, "ITU Zones", false), settings.ituZones, settings.cqZones);
-  for (std::size_t zone = 1; zone <= settings.ituZoneSelected.size(); ++zone) {
-    settings.ituZoneSelected[zone - 1] = ini.readBool(kZones, zoneKey("ITU", zone), false);
-  }
-  settings.useZonesFilter = ini.readBool(kZones, "Use Zones filter", false);
-
-  for (const FlagSection& flags : kFlagSections) {
-    for (const BoolKey& key : flags.keys)
-      settings.*key.field = ini.readBool(flags.section, key.key, false);
-    settings.*flags.use = ini.readBool(flags.section, flags.useKey, false);
-  }
-
-  chooseOption(ini.readBool(kGeneral, "Alphabetical Order", settings.alphabeticalOrder),
-               settings.alphabeticalOrder, settings.adifOrder);
-  chooseOption(ini.readBool(kGeneral, "ADIF Order", settings.adifOrder), settings.adifOrder,
-               settings.alphabeticalOrder);
-  settings.useCountryFilter = ini.readBool(kGeneral, "Use Country filter", false);
-  // The position counts in the order just established.
-  const std::int32_t country = ini.readInt(kGeneral, "Country", -1);
-  const bool countryInList =
-      country >= 0 && static_cast<std::size_t>(country) < settings.shownCountries(lists).size();
-  settings.country = countryInList ? country : -1;
-
-  settings.saveAsText = ini.readBool(kGeneral, "Save as text", false);
-  settings.displayResults = ini.readBool(kGeneral, "Display results", false);
-  settings.saveAsCsv = ini.readBool(kGeneral, "Save as CSV", false);
-  settings.csvSeparator = ini.readBool(kGeneral, "CSV separator", false) ? ',' : ';';
-
-  // The call, manager and operator boxes hold capitals; comment and content keep their case.
-  settings.comment = ini.readString(kGeneral, "Comment", "");
-  settings.useCommentFilter = ini.readBool(kGeneral, "Use Comment filter", false);
-  settings.qslManager = base::toUpper(ini.readString(kGeneral, "QSL-Manager", ""));
-  settings.useQslManagerFilter = ini.readBool(kGeneral, "Use QSL-Manager filter", false);
-  settings.operatorName = base::toUpper(ini.readString(kGeneral, "Operator", ""));
-  settings.useOperatorFilter = ini.readBool(kGeneral, "Use Operator filter", false);
-  settings.content = ini.readString(kGeneral, "Content", "");
-
-  settings.useFileDataFilter =
-      ini.readBool(kGeneral, "Use file data filter", settings.useFileDataFilter);
-  const std::vector<std::string>& fileFields = filledFieldBox(inventory);
-  settings.fileField = entryAt(fileFields, ini.readInt(kGeneral, "File field", -1));
-  if (const auto name = ini.value(kGeneral, "File field name"); name && *name != settings.fileField)
-    settings.fileField = entryNamed(fileFields, *name);
-  settings.fileWithData = ini.readString(kGeneral, "File with data", settings.fileWithData);
-
-  settings.call = base::toUpper(ini.readString(kGeneral, "Call", ""));
-  settings.useCallFilter = ini.readBool(kGeneral, "Use Call filter", false);
-  settings.qsoNumbers = std::clamp(ini.readInt(kGeneral, "QSO numbers", 1), 1, 10);
-  settings.useQsoNumbersFilter = ini.readBool(kGeneral, "Use QSO numbers filter", false);
-
-  options.userMode =
-      entryAt(stats::userModeChoices(lists), ini.readInt(kStatistics, "User Mode", -1));
-  options.userBand =
-      entryAt(stats::userBandChoices(lists), ini.readInt(kStatistics, "User Band", -1));
-
-  options.allDigitalAsOne = ini.readBool(kDigitalModes, "All digital as one", false);
-  options.digitalModes.assign(lists.modes.size(), false);
-  for (std::size_t i = 0; i < lists.modes.size(); ++i) {
-    options.digitalModes[i] = ini.readBool(kDigitalModes, lists.modes[i], false);
-  }
-
-  settings.userField = entryNamed(inventory.fieldNames, ini.readString(kGeneral, "User field", ""));
-  settings.useUserFilter = ini.readBool(kGeneral, "Use User filter", false);
-  settings.uniqueField =
-      entryNamed(filledFieldBox(inventory), ini.readString(kGeneral, "Unique field", ""));
-  settings.useUniqueValueFilter = ini.readBool(kGeneral, "Use unique value filter", false);
-}
-
-std::optional<std::string> loadSettings(const std::string& path, FilterSettings& settings,
-                                        stats::StatisticsOptions& options,
-                                        const SettingsContext& context,
-                                        const std::function<void()>& analyseSource) {
-  const IniFile::Load load = IniFile::load(path);
-  if (!load.found) return std::nullopt;
-  if (load.error) return load.error;
-  settings.fileName = readFileName(load.file);
-  if (!settings.fileName.empty() && analyseSource) analyseSource();
-  applySettings(load.file, settings, options, context);
-  return std::nullopt;
+  std::stable_sort(order.begin(), order.end(), [](const SettingRow* a, const SettingRow* b) {
+    return a->loadRank < b->loadRank;
+  });
+  for (const SettingRow* row : order) readRow(ini, *row, settings, context);
 }
 
 }  // namespace logsieve::settings

@@ -1,41 +1,50 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// logsieve.ini: writing the whole state on exit and reading it back once at start.
+// logsieve.ini: writing the whole state on exit and reading it back once at start, row by row of
+// the settings table.
 #pragma once
 
-#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "adif/source_inventory.h"
 #include "filter/calendar_date.h"
-#include "filter/filter_settings.h"
+#include "filter/settings_table.h"
 #include "lists/reference_lists.h"
 #include "settings/date_format.h"
 #include "settings/ini_file.h"
-#include "stats/statistics_options.h"
 
 namespace logsieve::settings {
 
+// What the three field name boxes of the main window offer.
+struct FieldBoxes {
+  std::vector<std::string> user;
+  std::vector<std::string> unique;
+  std::vector<std::string> file;
+
+  // As an analysis leaves them that found the header.
+  static FieldBoxes of(const adif::SourceInventory& inventory);
+};
+
 // What the settings are stored against: the lists that name the band, mode and digital mode
-// keys and the country positions, the analysed source whose field names give "File field" its
-// position, the date form, and the day of saving or loading.
+// keys and the country positions, the field boxes that give the field choices and "File field"
+// its position, the date form, and the day of saving or loading.
 struct SettingsContext {
   const lists::ReferenceLists& lists;
-  const adif::SourceInventory& inventory;
+  const FieldBoxes& fieldBoxes;
   const DateFormat& dateFormat;
   filter::CalendarDate today;
 };
 
-// Writes every key in the order of the file's sections; dates equal to `today` are deleted,
-// "ADIF Fields" is erased and written again as the last section. Other keys stay as they are.
-void writeSettings(IniFile& ini, const filter::FilterSettings& settings,
-                   const stats::StatisticsOptions& options, const SettingsContext& context);
+// Writes every key in the order of the table; dates equal to `today` are deleted, "ADIF Fields"
+// is erased and written again as the last section. Other keys stay as they are.
+void writeSettings(IniFile& ini, const filter::StoredSettings& settings,
+                   const SettingsContext& context);
 
 // Writes the settings into the file at `path` (created with its folder when missing) in one
 // atomic step. On failure "Unable to write to PATH", and the old file stays whole.
 std::optional<std::string> saveSettings(const std::string& path,
-                                        const filter::FilterSettings& settings,
-                                        const stats::StatisticsOptions& options,
+                                        const filter::StoredSettings& settings,
                                         const SettingsContext& context);
 
 // "File Name", read before anything else so the source can be analysed first.
@@ -48,19 +57,10 @@ std::string readFileName(const IniFile& ini);
 void restoreFieldSelection(const IniFile& ini, const adif::SourceInventory& inventory,
                            filter::FilterSettings& settings);
 
-// Every key after "File Name", in the order of loading, over the current values (the model's
-// start values at a program start). Loaded values do not react on each other: both print
-// filters can come back on, zone flags leave the zone group as loaded.
-void applySettings(const IniFile& ini, filter::FilterSettings& settings,
-                   stats::StatisticsOptions& options, const SettingsContext& context);
-
-// The first load of a program run: nothing when there is no file at `path`; otherwise
-// "File Name" into fileName, then `analyseSource` when it is not empty (the analysis fills the
-// inventory the context refers to and restores "ADIF Fields"), then applySettings. The system's
-// reason when the file exists but cannot be read; the settings then keep their values.
-std::optional<std::string> loadSettings(const std::string& path, filter::FilterSettings& settings,
-                                        stats::StatisticsOptions& options,
-                                        const SettingsContext& context,
-                                        const std::function<void()>& analyseSource);
+// Every key after "File Name" but those of "ADIF Fields", in the order of loading, over the
+// current values (the start values at a program start). Loaded values do not react on each
+// other: both print filters can come back on, zone flags leave the zone group as loaded.
+void applySettings(const IniFile& ini, filter::StoredSettings& settings,
+                   const SettingsContext& context);
 
 }  // namespace logsieve::settings

@@ -10,6 +10,7 @@
 
 #include "adif/band_from_frequency.h"
 #include "adif/field_readers.h"
+#include "base/numbers.h"
 #include "stats/statistics_text.h"
 
 namespace logsieve::stats {
@@ -272,7 +273,7 @@ void StatisticsTables::countDate(const adif::Record& record) {
   if (!prefix) return;
   const std::string_view date = *prefix;
   if (date.size() != 6 || !base::allDigits(date)) return;
-  const int month = (date[4] - '0') * 10 + (date[5] - '0');
+  const auto month = static_cast<int>(base::parseDecimal(date.substr(4)).value_or(0));
   if (month < 1 || month > 12) return;
   bump(m_monthCounts[at(month)], m_stale.month, at(month));
 

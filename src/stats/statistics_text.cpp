@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "base/numbers.h"
 #include "base/text.h"
 
 namespace logsieve::stats {
@@ -64,15 +65,15 @@ std::string totalPercentageText(char decimalSeparator) {
 
 std::int64_t percentageTenths(std::string_view cell, char decimalSeparator) {
   const std::string_view text = base::trim(cell);
-  std::int64_t value = 0;
-  std::size_t i = 0;
-  while (i < text.size() && base::isDigit(text[i])) value = value * 10 + (text[i++] - '0');
-  if (i == 0) return 0;
-  value *= 10;
-  if (i + 1 < text.size() && text[i] == decimalSeparator && base::isDigit(text[i + 1])) {
-    value += text[i + 1] - '0';
-  }
-  return value;
+  const char* digits = text.data();
+  const char* const end = digits + text.size();
+  const std::int64_t whole =
+      base::parseNonNegative(digits, end, std::numeric_limits<std::int64_t>::max() / 10);
+  if (digits == text.data()) return 0;
+  const char* tenth = digits + 1;
+  if (digits == end || *digits != decimalSeparator || tenth == end || !base::isDigit(*tenth))
+    return whole * 10;
+  return whole * 10 + (*tenth - '0');
 }
 
 }  // namespace logsieve::stats

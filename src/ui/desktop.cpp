@@ -34,17 +34,19 @@ Desktop::Desktop(const DesktopPlaces& places, Prompter& prompter, char decimalSe
   // Each window may use only those made before it.
   m_main = std::make_unique<MainWindow>(m_state, prompter, places.settingsPath);
   MainWindow* main = m_main.get();
-  filter::FilterSettings& settings = m_state.settings;
-  m_windows.bands = new SelectionListDialog({"Band selection", "Bands:", "ListBox1"},
-                                            m_state.lists.bands, settings.selectedBands, main);
+  settings::SettingsModel& model = m_state.model;
+  m_windows.bands =
+      new SelectionListDialog({"Band selection", "Bands:", "ListBox1"}, m_state.lists.bands, model,
+                              filter::Criterion::Band, main);
   m_windows.bands->setObjectName("Form2");
-  m_windows.modes = new SelectionListDialog({"Mode selection", "Modes:", "ListBox1"},
-                                            m_state.lists.modes, settings.selectedModes, main);
+  m_windows.modes =
+      new SelectionListDialog({"Mode selection", "Modes:", "ListBox1"}, m_state.lists.modes, model,
+                              filter::Criterion::Mode, main);
   m_windows.modes->setObjectName("Form3");
-  m_windows.zones = new ZoneDialog(settings, main);
+  m_windows.zones = new ZoneDialog(model, main);
   m_windows.zones->setObjectName("Form4");
   m_windows.statistics = new StatisticsWindow(m_state, prompter, main);
-  m_windows.extractor = new FieldExtractorDialog(settings, main);
+  m_windows.extractor = new FieldExtractorDialog(model, main);
   m_windows.extractor->setObjectName("ExtractorForm");
   m_windows.banner = new AnalysisBanner(main);
   m_windows.results = new ResultsWindow(main);

@@ -7,9 +7,7 @@ namespace logsieve::ui {
 
 DesktopState::DesktopState(lists::ReferenceLists referenceLists, char decimalSeparator)
     : lists(std::move(referenceLists)),
-      statisticsOptions(stats::startStatisticsOptions(lists)),
-      statistics(statisticsOptions, lists, decimalSeparator) {
-  settings.resizeSelections(lists);
-}
+      model(lists),
+      statistics(model.statisticsOptions(), lists, decimalSeparator) {}
 
 }  // namespace logsieve::ui

@@ -1,14 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What the windows share for the life of the program: the lists, the settings model, the
-// statistics and the analysed source. The windows edit it in place; the run reads it by reference.
+// What the windows share for the life of the program: the lists, the settings model (settings,
+// analysed source and their rules), the statistics and the stop flag. The run reads the
+// settings by reference.
 #pragma once
 
 #include "adif/record_stream.h"
-#include "adif/source_inventory.h"
 #include "base/front_end.h"
-#include "filter/filter_settings.h"
 #include "lists/reference_lists.h"
-#include "stats/statistics_options.h"
+#include "settings/settings_model.h"
 #include "stats/statistics_tables.h"
 
 namespace logsieve::ui {
@@ -20,10 +19,8 @@ struct DesktopState {
   DesktopState& operator=(const DesktopState&) = delete;
 
   lists::ReferenceLists lists;
-  filter::FilterSettings settings;
-  stats::StatisticsOptions statisticsOptions;
-  stats::StatisticsTables statistics;
-  adif::SourceInventory inventory;
+  settings::SettingsModel model;
+  stats::StatisticsTables statistics;  // counts with the model's statistics options
   StopFlag stopRequested{false};
   // The clock of the outputs' time stamp; tests pin it.
   adif::LocalClock clock = adif::localNow;

@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalBlocker>
 
 #include "ui/list_text.h"
 #include "ui/placement.h"
@@ -74,9 +75,7 @@ DigitalModesDialog::DigitalModesDialog(DesktopState& state, QWidget* parent)
   layout->addWidget(ok, 5, 1);
   layout->setSizeConstraint(QLayout::SetFixedSize);
 
-  connect(m_list, &QListWidget::itemSelectionChanged, this, [this] {
-    if (!m_applying) rebuild();
-  });
+  connect(m_list, &QListWidget::itemSelectionChanged, this, &DigitalModesDialog::rebuild);
   connect(selectAll, &QPushButton::clicked, this,
           [this] { changeAll(QItemSelectionModel::Select); });
   connect(reverse, &QPushButton::clicked, this, [this] { changeAll(QItemSelectionModel::Toggle); });
@@ -88,8 +87,8 @@ DigitalModesDialog::DigitalModesDialog(DesktopState& state, QWidget* parent)
 }
 
 void DigitalModesDialog::showSelection() {
-  m_applying = true;
-  const std::vector<bool>& digital = m_state.statisticsOptions.digitalModes;
+  const QSignalBlocker block(m_list);
+  const std::vector<bool>& digital = m_state.model.statisticsOptions().digitalModes;
   QItemSelection selected;
   for (int row = 0; row < m_list->count(); ++row) {
     const auto at = static_cast<std::size_t>(row);
@@ -99,7 +98,6 @@ void DigitalModesDialog::showSelection() {
     }
   }
   m_list->selectionModel()->select(selected, QItemSelectionModel::ClearAndSelect);
-  m_applying = false;
 }
 
 std::vector<bool> DigitalModesDialog::selection() const {
@@ -125,17 +123,16 @@ void DigitalModesDialog::showOver(const QWidget* window) {
 
 void DigitalModesDialog::changeAll(QItemSelectionModel::SelectionFlags how) {
   if (m_list->count() > 0) {
-    m_applying = true;
+    const QSignalBlocker block(m_list);
     const QAbstractItemModel* model = m_list->model();
     const QItemSelection all(model->index(0, 0), model->index(m_list->count() - 1, 0));
     m_list->selectionModel()->select(all, how);
-    m_applying = false;
   }
   rebuild();
 }
 
 void DigitalModesDialog::rebuild() {
-  stats::setDigitalModes(m_state.statisticsOptions, m_state.statistics, selection());
+  stats::setDigitalModes(m_state.model.statisticsOptions(), m_state.statistics, selection());
   emit modeRowsRebuilt();
 }
 
@@ -143,7 +140,7 @@ void DigitalModesDialog::rebuild() {
 // a finished run's mode counts survive a mere change of focus.
 bool DigitalModesDialog::eventFilter(QObject* watched, QEvent* event) {
   if (watched == m_list && event->type() == QEvent::FocusOut &&
-      selection() != m_state.statisticsOptions.digitalModes) {
+      selection() != m_state.model.statisticsOptions().digitalModes) {
     rebuild();
   }
   return QDialog::eventFilter(watched, event);

@@ -36,7 +36,6 @@ class DigitalModesDialog : public QDialog {
 
   DesktopState& m_state;
   QListWidget* m_list;
-  bool m_applying = false;
 };
 
 }  // namespace logsieve::ui

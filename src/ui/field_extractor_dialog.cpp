@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -43,9 +44,9 @@ int rowAfterRemoval(int row, std::size_t size) {
 
 }  // namespace
 
-FieldExtractorDialog::FieldExtractorDialog(filter::FilterSettings& settings, QWidget* parent)
+FieldExtractorDialog::FieldExtractorDialog(settings::SettingsModel& model, QWidget* parent)
     : QDialog(parent),
-      m_settings(settings),
+      m_model(model),
       m_left(new QListWidget(this)),
       m_right(new QListWidget(this)),
       m_name(new QLabel(this)) {
@@ -102,95 +103,86 @@ FieldExtractorDialog::FieldExtractorDialog(filter::FilterSettings& settings, QWi
   layout->addWidget(ok, 2, 3, Qt::AlignRight);
   m_left->setMinimumHeight(m_left->fontMetrics().height() * 20);
   setFixedSize(sizeHint());
+  // A new source was analysed, the fields kept restored, or the settings loaded.
+  m_model.listen([this](const settings::Change& change) {
+    if (change.topic == settings::Topic::FieldBoxes ||
+        change.topic == settings::Topic::ExtractFields ||
+        change.topic == settings::Topic::Everything)
+      showLists(-1, -1);
+  });
 }
 
-void FieldExtractorDialog::fill(const std::vector<std::string>& fieldNames) {
-  m_leftNames.clear();
-  for (const std::string& name : fieldNames) {
-    if (lists::indexOfName(m_settings.extractFields, name) < 0) m_leftNames.push_back(name);
-  }
-  std::stable_sort(m_leftNames.begin(), m_leftNames.end(), lists::lessIgnoringCase);
-  showLists(-1, -1);
-}
-
-void FieldExtractorDialog::addToLeft(const std::string& name) {
-  // After the equal names: equal keys keep the order they came in.
-  const auto place =
-      std::upper_bound(m_leftNames.begin(), m_leftNames.end(), name, lists::lessIgnoringCase);
-  m_leftNames.insert(place, name);
+void FieldExtractorDialog::keep(std::vector<std::string> fields, int leftRow, int rightRow) {
+  m_model.setExtractFields(std::move(fields));
+  showLists(leftRow, rightRow);
 }
 
 void FieldExtractorDialog::moveRight() {
   const int row = m_left->currentRow();
   if (row < 0 || !m_left->item(row)->isSelected()) return;
-  const auto index = static_cast<std::size_t>(row);
-  m_settings.extractFields.push_back(m_leftNames[index]);
-  m_leftNames.erase(m_leftNames.begin() + row);
+  std::vector<std::string> fields = kept();
+  fields.push_back(m_leftNames[static_cast<std::size_t>(row)]);
   const int rightRow = m_right->selectedItems().isEmpty() ? -1 : m_right->currentRow();
-  showLists(rowAfterRemoval(row, m_leftNames.size()), rightRow);
+  keep(std::move(fields), rowAfterRemoval(row, m_leftNames.size() - 1), rightRow);
   if (!m_leftNames.empty()) m_name->setText(m_left->currentItem()->text());
 }
 
 void FieldExtractorDialog::moveLeft() {
   const int row = m_right->currentRow();
   if (row < 0 || !m_right->item(row)->isSelected()) return;
-  std::vector<std::string>& fields = m_settings.extractFields;
-  const std::string name = fields[static_cast<std::size_t>(row)];
+  std::vector<std::string> fields = kept();
   fields.erase(fields.begin() + row);
-  addToLeft(name);
   const int leftRow = m_left->selectedItems().isEmpty() ? -1 : m_left->currentRow();
-  showLists(leftRow, rowAfterRemoval(row, fields.size()));
-  if (!fields.empty()) m_name->setText(m_right->currentItem()->text());
+  const int rightRow = rowAfterRemoval(row, fields.size());
+  keep(std::move(fields), leftRow, rightRow);
+  if (!kept().empty()) m_name->setText(m_right->currentItem()->text());
 }
 
 void FieldExtractorDialog::moveUp() {
   const int row = m_right->currentRow();
   if (row <= 0 || !m_right->item(row)->isSelected()) return;
-  std::vector<std::string>& fields = m_settings.extractFields;
+  std::vector<std::string> fields = kept();
   std::swap(fields[static_cast<std::size_t>(row)], fields[static_cast<std::size_t>(row - 1)]);
-  showLists(-1, row - 1);
+  keep(std::move(fields), -1, row - 1);
 }
 
 void FieldExtractorDialog::moveDown() {
   const int row = m_right->currentRow();
-  std::vector<std::string>& fields = m_settings.extractFields;
+  std::vector<std::string> fields = kept();
   if (row < 0 || row + 1 >= static_cast<int>(fields.size()) || !m_right->item(row)->isSelected())
     return;
   std::swap(fields[static_cast<std::size_t>(row)], fields[static_cast<std::size_t>(row + 1)]);
-  showLists(-1, row + 1);
+  keep(std::move(fields), -1, row + 1);
 }
 
 void FieldExtractorDialog::minimumFields() {
-  std::vector<std::string>& fields = m_settings.extractFields;
-  for (const std::string& name : fields) addToLeft(name);
-  fields.clear();
+  m_model.setExtractFields({});
+  const std::vector<std::string> offered = m_model.namesNotKept();
+  std::vector<std::string> fields;
   for (const char* name : kMinimumFields) {
-    const int index = lists::indexOfName(m_leftNames, name);
-    if (index < 0) continue;
-    fields.push_back(m_leftNames[static_cast<std::size_t>(index)]);
-    m_leftNames.erase(m_leftNames.begin() + index);
+    const int index = lists::indexOfName(offered, name);
+    if (index >= 0) fields.push_back(offered[static_cast<std::size_t>(index)]);
   }
-  showLists(-1, -1);
+  keep(std::move(fields), -1, -1);
 }
 
 void FieldExtractorDialog::showLists(int leftRow, int rightRow) {
-  m_showing = true;
+  m_leftNames = m_model.namesNotKept();
+  const QSignalBlocker blockLeft(m_left);
+  const QSignalBlocker blockRight(m_right);
   showNames(m_left, m_leftNames, leftRow);
-  showNames(m_right, m_settings.extractFields, rightRow);
-  m_showing = false;
+  showNames(m_right, kept(), rightRow);
 }
 
 // A click or a keyboard move in one list: its name is shown, the other list loses its selection.
 void FieldExtractorDialog::showName(QListWidget* list) {
-  if (m_showing) return;
   QListWidgetItem* item = list->currentItem();
   if (item == nullptr) return;
   m_name->setText(item->text());
   QListWidget* other = list == m_left ? m_right : m_left;
-  m_showing = true;
+  const QSignalBlocker block(other);
   other->clearSelection();
   other->setCurrentRow(-1, QItemSelectionModel::Clear);
-  m_showing = false;
 }
 
 }  // namespace logsieve::ui

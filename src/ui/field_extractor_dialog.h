@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "filter/filter_settings.h"
+#include "settings/settings_model.h"
 
 class QLabel;
 class QListWidget;
@@ -18,11 +18,7 @@ namespace logsieve::ui {
 class FieldExtractorDialog : public QDialog {
   Q_OBJECT
  public:
-  explicit FieldExtractorDialog(filter::FilterSettings& settings, QWidget* parent = nullptr);
-
-  // After an analysis that found the header: the left list receives `fieldNames` less the names
-  // already in extractFields (restored from the settings file just before).
-  void fill(const std::vector<std::string>& fieldNames);
+  explicit FieldExtractorDialog(settings::SettingsModel& model, QWidget* parent = nullptr);
 
   void moveRight();
   void moveLeft();
@@ -36,16 +32,17 @@ class FieldExtractorDialog : public QDialog {
   const std::vector<std::string>& leftNames() const { return m_leftNames; }
 
  private:
-  void addToLeft(const std::string& name);
+  // The model keeps `fields`; the lists show it with the rows chosen.
+  void keep(std::vector<std::string> fields, int leftRow, int rightRow);
   void showLists(int leftRow, int rightRow);
   void showName(QListWidget* list);
+  const std::vector<std::string>& kept() const { return m_model.filter().extractFields; }
 
-  filter::FilterSettings& m_settings;
+  settings::SettingsModel& m_model;
   std::vector<std::string> m_leftNames;
   QListWidget* m_left;
   QListWidget* m_right;
   QLabel* m_name;
-  bool m_showing = false;
 };
 
 }  // namespace logsieve::ui

@@ -3,9 +3,7 @@
 
 #include <filesystem>
 
-#include <QCheckBox>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
@@ -17,7 +15,6 @@
 
 #include "adif/path_display.h"
 #include "adif/record_stream.h"
-#include "base/files.h"
 #include "filter/filter_run.h"
 #include "settings/settings_file.h"
 #include "ui/analysis_banner.h"
@@ -26,21 +23,13 @@
 #include "ui/information_window.h"
 #include "ui/placement.h"
 #include "ui/selection_list_dialog.h"
+#include "ui/setting_controls.h"
 #include "ui/statistics_window.h"
 #include "ui/window_front_end.h"
 #include "ui/zone_dialog.h"
 
 namespace logsieve::ui {
 namespace {
-
-// Characters 0 to 32 off both ends.
-QString trimmed(const QString& text) {
-  qsizetype start = 0;
-  qsizetype end = text.size();
-  while (start < end && text.at(start).unicode() <= ' ') ++start;
-  while (end > start && text.at(end - 1).unicode() <= ' ') --end;
-  return text.mid(start, end - start);
-}
 
 std::optional<std::string> droppedPath(const QMimeData* data) {
   if (data == nullptr || !data->hasUrls() || data->urls().size() != 1) return std::nullopt;
@@ -83,17 +72,17 @@ MainWindow::MainWindow(DesktopState& state, Prompter& prompter, std::string sett
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       m_state(state),
-      m_settings(state.settings),
+      m_model(state.model),
       m_prompter(prompter),
       m_settingsPath(std::move(settingsPath)),
+      m_controls(new SettingControls(state.model, this)),
       m_versionText(QString("Version ") + QString::fromStdString(adif::recordVersionText()) +
                     " by the Logsieve authors") {
   setObjectName("Form1");
   setWindowTitle("Logsieve");
   buildControls();
-  showSettings();
   layout()->setSizeConstraint(QLayout::SetFixedSize);
-  for (const char* name : {"Edit2", "Edit3"}) findChild<QLineEdit*>(name)->installEventFilter(this);
+  m_model.listen([this](const settings::Change& change) { showChange(change); });
   setAcceptDrops(true);
   auto* escape = new QShortcut(Qt::Key_Escape, this);
   connect(escape, &QShortcut::activated, this, [this] {
@@ -123,6 +112,16 @@ void MainWindow::attach(const Partners& partners) {
   });
   if (partners.banner != nullptr)
     connect(partners.banner, &AnalysisBanner::clicked, this, &MainWindow::requestStop);
+}
+
+void MainWindow::showChange(const settings::Change& change) {
+  m_controls->show(change);
+  if (change.topic == settings::Topic::Source || change.topic == settings::Topic::Everything)
+    showSourcePath();
+  if (m_model.fieldsEnabled() && !m_fieldsGroup->isEnabled()) {
+    m_fieldsGroup->setEnabled(true);
+    m_fieldsGroup->setToolTip(QString());
+  }
 }
 
 void MainWindow::showEvent(QShowEvent* event) {
@@ -165,16 +164,6 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     browse();
     return true;
   }
-  if (event->type() == QEvent::FocusOut) {
-    // Trimmed when the focus moves on inside the window, not when another window is activated.
-    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-    auto* edit = qobject_cast<QLineEdit*>(watched);
-    if (edit != nullptr && reason != Qt::ActiveWindowFocusReason &&
-        reason != Qt::PopupFocusReason) {
-      const QString text = trimmed(edit->text());
-      if (text != edit->text()) edit->setText(text);
-    }
-  }
   return QWidget::eventFilter(watched, event);
 }
 
@@ -199,103 +188,45 @@ void MainWindow::browse() {
   if (!chosen.isEmpty()) chooseSource(pathBytes(chosen));
 }
 
+settings::SettingsModel::Analyser MainWindow::analyser() {
+  return [this](const std::string& path, adif::SourceInventory& inventory,
+                const std::function<void(const adif::SourceInventory&)>& restore) {
+    JobScope job(*this, Job::Analysis);
+    return adif::analyseSourceFile(path, inventory, *m_frontEnd, m_state.stopRequested, restore);
+  };
+}
+
 void MainWindow::chooseSource(const std::string& path) {
   if (busy()) return;
-  std::string userField;
-  std::string uniqueField;
-  std::string fileField;
-  if (!m_sourceBox->text().isEmpty()) {
-    userField = m_settings.userField;
-    uniqueField = m_settings.uniqueField;
-    fileField = m_settings.fileField;
-  }
-  m_settings.fileName = path;
-  showSourcePath();
   m_frontEnd->showFoundCount(0);
   m_frontEnd->showPending();
-  analyseSource();
-  rechooseFieldBoxes(userField, uniqueField, fileField);
+  // The choice of fields to keep comes back from the settings file as it was last saved.
+  const settings::IniFile::Load saved = settings::IniFile::load(m_settingsPath);
+  m_model.chooseSource(path, analyser(), saved.found && !saved.error ? &saved.file : nullptr);
   m_go->setFocus();
 }
 
 void MainWindow::showSourcePath() {
-  m_sourceBox->setText(displayText(adif::shortenPathForDisplay(m_settings.fileName)));
-}
-
-// Each box chooses its remembered name again where its list has it; a box left without a choice
-// switches its filter off.
-void MainWindow::rechooseFieldBoxes(const std::string& userField, const std::string& uniqueField,
-                                    const std::string& fileField) {
-  using filter::FilterSettings;
-  showChoices(m_userField, m_userFields, &FilterSettings::userField, userField);
-  showChoices(m_uniqueField, m_uniqueFields, &FilterSettings::uniqueField, uniqueField);
-  showChoices(m_fileField, m_fileFields, &FilterSettings::fileField, fileField);
-  if (m_settings.userField.empty()) m_groups.at(13).use->setChecked(false);
-  if (m_settings.uniqueField.empty()) m_groups.at(47).use->setChecked(false);
-  if (m_settings.fileField.empty()) m_groups.at(19).use->setChecked(false);
-}
-
-adif::AnalysisOutcome MainWindow::analyseSource() {
-  using filter::FilterSettings;
-  const std::string path = m_settings.fileName;
-  if (!base::existsAt(path)) return adif::AnalysisOutcome::NoFile;
-  JobScope job(*this, Job::Analysis);
-  m_userFields.clear();
-  m_uniqueFields.clear();
-  showChoices(m_userField, m_userFields, &FilterSettings::userField, {});
-  showChoices(m_uniqueField, m_uniqueFields, &FilterSettings::uniqueField, {});
-  const adif::AnalysisOutcome outcome = adif::analyseSourceFile(
-      path, m_state.inventory, *m_frontEnd, m_state.stopRequested,
-      [this](const adif::SourceInventory& inventory) { takeAnalysedFields(inventory); });
-  if (outcome == adif::AnalysisOutcome::HeaderMissing) {
-    // The names gathered stay in the user field box; the other boxes keep what they held.
-    m_userFields = m_state.inventory.fieldNames;
-    showChoices(m_userField, m_userFields, &FilterSettings::userField, {});
-  }
-  if (outcome == adif::AnalysisOutcome::Stopped) m_sourceBox->clear();
-  return outcome;
-}
-
-// The header was found: the field boxes and the extractor get the names, and the choice of
-// fields to keep comes back from the settings file as it was last saved.
-void MainWindow::takeAnalysedFields(const adif::SourceInventory& inventory) {
-  using filter::FilterSettings;
-  FilterGroup& fields = m_groups.at(16);
-  fields.box->setEnabled(true);
-  fields.box->setToolTip(QString());
-  m_userFields = inventory.fieldNames;
-  m_uniqueFields = inventory.fieldNames;
-  m_fileFields = inventory.fieldNames;
-  showChoices(m_userField, m_userFields, &FilterSettings::userField, {});
-  showChoices(m_uniqueField, m_uniqueFields, &FilterSettings::uniqueField, {});
-  showChoices(m_fileField, m_fileFields, &FilterSettings::fileField, {});
-  const settings::IniFile::Load saved = settings::IniFile::load(m_settingsPath);
-  if (saved.found && !saved.error) {
-    settings::restoreFieldSelection(saved.file, inventory, m_settings);
-  } else {
-    m_settings.extractFields.clear();
-  }
-  m_showing = true;
-  fields.use->setChecked(m_settings.useFieldsFilter);
-  m_showing = false;
-  paintGroup(fields);
-  if (m_partners.extractor != nullptr) m_partners.extractor->fill(inventory.fieldNames);
+  const std::string& path = m_model.filter().fileName;
+  m_sourceBox->setText(m_model.sourceShown() && !path.empty()
+                           ? displayText(adif::shortenPathForDisplay(path))
+                           : QString());
 }
 
 void MainWindow::go() {
   if (busy()) return;
   JobScope job(*this, Job::Run);
-  filter::FilterRun run(m_settings, m_state.lists, m_state.inventory, &m_state.statistics,
+  filter::FilterRun run(m_model.filter(), m_state.lists, m_model.inventory(), &m_state.statistics,
                         *m_frontEnd, m_state.stopRequested);
   run.setClock(m_state.clock);
-  run.startRun(!m_sourceBox->text().isEmpty());
+  run.startRun(m_model.sourceShown());
   m_frontEnd->showPending();
   if (m_partners.statistics != nullptr) m_partners.statistics->showTables();
 }
 
 void MainWindow::browseExternalData() {
   const QString chosen = m_chooseFile(kExternalDataFilter);
-  if (!chosen.isEmpty()) m_fileWithData->setText(chosen);
+  if (!chosen.isEmpty()) findChild<QLineEdit*>("Edit5")->setText(chosen);
 }
 
 void MainWindow::loadSettings() {
@@ -312,32 +243,18 @@ void MainWindow::loadSettings() {
     if (!m_startSource.empty()) chooseSource(m_startSource);
     return;
   }
-  m_settings.fileName = m_startSource.empty() ? settings::readFileName(load.file) : m_startSource;
-  if (!m_settings.fileName.empty()) {
-    showSourcePath();
-    analyseSource();
-  }
+  const std::optional<std::string> source =
+      m_startSource.empty() ? std::nullopt : std::optional(m_startSource);
+  const settings::SettingsModel::Loaded loaded =
+      m_model.load(&load.file, source, analyser(), settings::DateFormat::fromEnvironment(),
+                   filter::CalendarDate::today(), [this] { return m_closeRequested; });
   // Closed while the saved source was analysed: the file stays as it was, not overwritten with
   // settings that were never all read.
-  if (m_closeRequested) {
+  if (!loaded.applied) {
     m_keepSettingsFile = true;
     return;
   }
-  const settings::DateFormat dateFormat = settings::DateFormat::fromEnvironment();
-  const settings::SettingsContext context{m_state.lists, m_state.inventory, dateFormat,
-                                          filter::CalendarDate::today()};
-  settings::applySettings(load.file, m_settings, m_state.statisticsOptions, context);
-  showSettings();
-  stats::StatisticsTables& statistics = m_state.statistics;
-  statistics.applyUserBand();
-  statistics.rebuildModeRows();
-  statistics.wykres();
-  if (m_partners.statistics != nullptr) {
-    m_partners.statistics->showOptions();
-    m_partners.statistics->showTables();
-  }
-  if (!m_startSource.empty())
-    rechooseFieldBoxes(m_settings.userField, m_settings.uniqueField, m_settings.fileField);
+  if (source) m_model.keepFieldChoices();
 }
 
 void MainWindow::setStartSource(const std::string& path) {
@@ -347,15 +264,10 @@ void MainWindow::setStartSource(const std::string& path) {
 }
 
 bool MainWindow::saveSettings() {
-  // "File field" is stored as the position in the external-data box's list.
-  adif::SourceInventory fileFieldBox;
-  fileFieldBox.fieldNames = m_fileFields;
-  fileFieldBox.headerFound = true;
   const settings::DateFormat dateFormat = settings::DateFormat::fromEnvironment();
-  const settings::SettingsContext context{m_state.lists, fileFieldBox, dateFormat,
-                                          filter::CalendarDate::today()};
   if (auto error =
-          settings::saveSettings(m_settingsPath, m_settings, m_state.statisticsOptions, context)) {
+          settings::saveSettings(m_settingsPath, m_model.stored(),
+                                 m_model.context(dateFormat, filter::CalendarDate::today()))) {
     m_prompter.ask(BoxKind::Error, displayText(*error));
     return false;
   }

@@ -1,42 +1,35 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The main window: every filter of FilterSettings, "Browse", "Go!" and "Stop", and the doors
-// to the other windows. The controls edit the shared settings model in place, so a change made
-// while a run goes on applies from the next record.
+// The main window: every filter group, "Browse", "Go!" and "Stop", and the doors to the other
+// windows. Its controls change the settings through the settings model, so a change made while
+// a run goes on applies from the next record, and show what the model says has changed.
 #pragma once
 
 #include <QWidget>
 #include <functional>
-#include <map>
 #include <memory>
-#include <span>
 #include <string>
-#include <vector>
 
 #include "adif/source_analysis.h"
-#include "filter/filter_settings.h"
+#include "settings/settings_model.h"
 #include "ui/desktop_state.h"
-#include "ui/filter_group.h"
 #include "ui/prompter.h"
 
-class QAbstractButton;
-class QComboBox;
-class QDateEdit;
 class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
-class QRadioButton;
-class QSpinBox;
 
 namespace logsieve::ui {
 
 class AnalysisBanner;
 class FieldExtractorDialog;
+class FilterGroups;
 class InformationWindow;
 class ResultsWindow;
 class SelectionListDialog;
+class SettingControls;
 class StatisticsWindow;
 class WindowFrontEnd;
 class ZoneDialog;
@@ -44,7 +37,7 @@ class ZoneDialog;
 class MainWindow : public QWidget {
   Q_OBJECT
  public:
-  // The windows created after the main window, which it shows and drives.
+  // The windows created after the main window, which it opens.
   struct Partners {
     SelectionListDialog* bands = nullptr;
     SelectionListDialog* modes = nullptr;
@@ -96,72 +89,20 @@ class MainWindow : public QWidget {
  private:
   enum class Job { None, Analysis, Run };
   class JobScope;
-  using Flag = bool filter::FilterSettings::*;
-  using Text = std::string filter::FilterSettings::*;
-  using Choice = std::string filter::FilterSettings::*;
 
-  // Building (main_window_controls.cpp), in reading order, which is the tab order.
+  // Building (main_window_layout.cpp), in reading order, which is the tab order.
   void buildControls();
-  enum class TextKind { Plain, Capitals, Call };
-  QGridLayout* buildTopRows();
-  QGroupBox* buildDateGroup();
-  QGroupBox* buildFieldsGroup();
-  QGroupBox* buttonGroup(int useNumber, const char* caption, const char* useCaption, Flag use,
-                         const char* buttonName, const char* buttonCaption,
-                         void (MainWindow::*open)());
-  QGroupBox* confirmationGroup(int useNumber, const char* caption, const char* useCaption, Flag use,
-                               const int (&numbers)[4], const Flag (&fields)[4]);
-  QWidget* buildAndOr();
-  QGroupBox* buildLogger32Group();
-  QGroupBox* textGroup(int useNumber, const char* caption, const char* useCaption, Flag use,
-                       TextKind kind, const char* editName, Text field, bool patternHint);
-  QGroupBox* buildQsoCountGroup();
-  struct GridFlag {
-    int number;
-    const char* caption;
-    Flag field;
-    int row;
-    int column;
-  };
-  // The use box with a text under it, the detail boxes in a grid beside them.
-  QGroupBox* flagGridGroup(int useNumber, const char* caption, const char* useCaption, Flag use,
-                           const char* underUse, std::span<const GridFlag> flags);
-  QGroupBox* buildContinentGroup();
-  QGroupBox* buildTrxManagerGroup();
-  QGroupBox* buildCountryGroup();
-  QGroupBox* buildUserFieldGroup();
-  QGroupBox* buildUniqueGroup();
-  QGroupBox* buildExternalGroup();
-  QWidget* buildOutputs();
-  QWidget* buildDisplayErrors();
+  QGridLayout* buildTopRows(FilterGroups& groups);
+  QPushButton* button(const char* name, const QString& caption, void (MainWindow::*action)());
   void tightenLayouts();
-
-  // Controls bound to the settings (main_window_rules.cpp).
-  FilterGroup& addGroup(int useNumber, QGroupBox* box, const char* useCaption, Flag use);
-  QCheckBox* addFlag(QWidget* parent, int number, const char* caption, Flag field,
-                     int tickGroup = 0);
-  void bindText(QLineEdit* edit, Text field, int tickGroup);
-  void bindCountryBox();
-  void bindChoice(QComboBox* box, const std::vector<std::string>& entries, Choice field);
-  void useBoxToggled(int useNumber, bool on);
-  void autoTick(int useNumber);
-  void switchAllFiltersOff();
-  void countryOrderChosen();
-  void showChoices(QComboBox* box, const std::vector<std::string>& entries, Choice field,
-                   const std::string& chosen);
-  // Sets every control from the settings without any reaction; then what follows from the
-  // values: the group colours, the country list in its order, the dialogs.
-  void showSettings();
 
   // Jobs (main_window.cpp).
   void browse();
   void browseExternalData();
   void go();
   void requestStop();
-  adif::AnalysisOutcome analyseSource();
-  void takeAnalysedFields(const adif::SourceInventory& inventory);
-  void rechooseFieldBoxes(const std::string& userField, const std::string& uniqueField,
-                          const std::string& fileField);
+  settings::SettingsModel::Analyser analyser();
+  void showChange(const settings::Change& change);
   void showSourcePath();
   void openBands();
   void openModes();
@@ -172,54 +113,31 @@ class MainWindow : public QWidget {
   void updateJobControls();
 
   DesktopState& m_state;
-  filter::FilterSettings& m_settings;
+  settings::SettingsModel& m_model;
   Prompter& m_prompter;
   std::string m_settingsPath;
   Partners m_partners;
   std::unique_ptr<WindowFrontEnd> m_frontEnd;
+  SettingControls* m_controls;
   FileChooser m_chooseFile;
   std::string m_startSource;
   QString m_versionText;
-
-  std::map<int, FilterGroup> m_groups;  // by the number of the use box; ascending is the order
-                                        // in which "Switch-off all filters" unticks them
-  std::vector<std::pair<QAbstractButton*, Flag>> m_flags;
-  std::vector<std::pair<QLineEdit*, Text>> m_texts;
-  std::vector<std::string> m_userFields;    // ComboBox2
-  std::vector<std::string> m_uniqueFields;  // ComboBox3
-  std::vector<std::string> m_fileFields;    // ComboBox6
 
   QLineEdit* m_sourceBox = nullptr;
   QPushButton* m_browse = nullptr;
   QLabel* m_recordsFound = nullptr;
   QLabel* m_foundCount = nullptr;
   QPushButton* m_statistics = nullptr;
-  QDateEdit* m_dateFrom = nullptr;
-  QDateEdit* m_dateTo = nullptr;
-  QPushButton* m_fieldsButton = nullptr;
-  QRadioButton* m_and = nullptr;
-  QRadioButton* m_or = nullptr;
-  QSpinBox* m_qsoNumbers = nullptr;
-  QComboBox* m_country = nullptr;
-  QRadioButton* m_adifOrder = nullptr;
-  QRadioButton* m_alphabeticalOrder = nullptr;
-  QComboBox* m_userField = nullptr;
-  QComboBox* m_uniqueField = nullptr;
-  QComboBox* m_fileField = nullptr;
-  QLineEdit* m_fileWithData = nullptr;
-  QRadioButton* m_semicolon = nullptr;
-  QRadioButton* m_comma = nullptr;
+  QGroupBox* m_fieldsGroup = nullptr;
   QPushButton* m_go = nullptr;
   QPushButton* m_stop = nullptr;
   QProgressBar* m_progress = nullptr;
 
   Job m_job = Job::None;
-  bool m_showing = false;  // controls are being set from the settings: no reactions
   bool m_loadQueued = false;
   bool m_settingsLoaded = false;
   bool m_closeRequested = false;
   bool m_keepSettingsFile = false;  // closed before the settings were all read
-  bool m_analysisStopEnabled = false;
 };
 
 }  // namespace logsieve::ui

@@ -17,4 +17,11 @@ void showOptionPair(QRadioButton* first, QRadioButton* second, bool firstOn, boo
   second->setAutoExclusive(true);
 }
 
+void showOption(QRadioButton* option, bool on) {
+  const QSignalBlocker block(option);
+  option->setAutoExclusive(false);
+  option->setChecked(on);
+  option->setAutoExclusive(true);
+}
+
 }  // namespace logsieve::ui

@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalBlocker>
 
 #include "ui/display_text.h"
 #include "ui/toggle_list.h"
@@ -12,12 +13,12 @@ namespace logsieve::ui {
 
 SelectionListDialog::SelectionListDialog(const SelectionListTexts& texts,
                                          const std::vector<std::string>& entries,
-                                         std::vector<bool>& selection, QWidget* parent)
-    : QDialog(parent), m_selection(selection), m_list(new ToggleList(this)) {
+                                         settings::SettingsModel& model,
+                                         filter::Criterion criterion, QWidget* parent)
+    : QDialog(parent), m_model(model), m_criterion(criterion), m_list(new ToggleList(this)) {
   setWindowTitle(texts.caption);
   m_list->setObjectName(texts.listName);
   for (const std::string& entry : entries) m_list->addItem(displayText(entry));
-  m_selection.resize(entries.size(), false);
 
   auto* label = new QLabel(texts.listLabel, this);
   label->setBuddy(m_list);
@@ -25,11 +26,15 @@ SelectionListDialog::SelectionListDialog(const SelectionListTexts& texts,
   auto* reverseButton = new QPushButton("Reverse", this);
   auto* clearAllButton = new QPushButton("Clear all", this);
   auto* okButton = new QPushButton("OK", this);
-  connect(selectAllButton, &QPushButton::clicked, this, &SelectionListDialog::selectAll);
-  connect(reverseButton, &QPushButton::clicked, this, &SelectionListDialog::reverse);
-  connect(clearAllButton, &QPushButton::clicked, this, &SelectionListDialog::clearAll);
+  connect(selectAllButton, &QPushButton::clicked, this, [this] { m_model.selectAll(m_criterion); });
+  connect(reverseButton, &QPushButton::clicked, this, [this] { m_model.reverse(m_criterion); });
+  connect(clearAllButton, &QPushButton::clicked, this, [this] { m_model.clearAll(m_criterion); });
   connect(okButton, &QPushButton::clicked, this, &QDialog::close);
   connect(m_list, &QListWidget::itemSelectionChanged, this, &SelectionListDialog::takeSelection);
+  m_model.listen([this](const settings::Change& change) {
+    if (change.topic == settings::Topic::Everything || change.criterion == m_criterion)
+      showSelection();
+  });
 
   auto* layout = new QGridLayout(this);
   layout->addWidget(label, 0, 0);
@@ -43,38 +48,26 @@ SelectionListDialog::SelectionListDialog(const SelectionListTexts& texts,
   showSelection();
 }
 
-void SelectionListDialog::selectAll() {
-  setAll(std::vector<bool>(m_selection.size(), true));
-}
-
-void SelectionListDialog::clearAll() {
-  setAll(std::vector<bool>(m_selection.size(), false));
-}
-
-void SelectionListDialog::reverse() {
-  std::vector<bool> flags = m_selection;
-  flags.flip();
-  setAll(flags);
-}
-
-void SelectionListDialog::setAll(const std::vector<bool>& flags) {
-  m_selection = flags;
-  showSelection();
+const std::vector<bool>& SelectionListDialog::selection() const {
+  return m_criterion == filter::Criterion::Band ? m_model.filter().selectedBands
+                                                : m_model.filter().selectedModes;
 }
 
 void SelectionListDialog::showSelection() {
-  m_showing = true;
+  const QSignalBlocker block(m_list);
+  const std::vector<bool>& selected = selection();
   for (int row = 0; row < m_list->count(); ++row) {
     const auto index = static_cast<std::size_t>(row);
-    m_list->item(row)->setSelected(index < m_selection.size() && m_selection[index]);
+    m_list->item(row)->setSelected(index < selected.size() && selected[index]);
   }
-  m_showing = false;
+  m_list->viewport()->update();
 }
 
 void SelectionListDialog::takeSelection() {
-  if (m_showing) return;
+  std::vector<bool> selected(static_cast<std::size_t>(m_list->count()), false);
   for (int row = 0; row < m_list->count(); ++row)
-    m_selection[static_cast<std::size_t>(row)] = m_list->item(row)->isSelected();
+    selected[static_cast<std::size_t>(row)] = m_list->item(row)->isSelected();
+  m_model.setSelection(m_criterion, std::move(selected));
 }
 
 }  // namespace logsieve::ui

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "settings/settings_model.h"
+
 class QListWidget;
 
 namespace logsieve::ui {
@@ -20,24 +22,22 @@ struct SelectionListTexts {
 class SelectionListDialog : public QDialog {
   Q_OBJECT
  public:
-  // `selection` holds one flag per entry and lives as long as the dialog.
+  // The selection of `criterion` (Band or Mode) over `entries`, kept by the model.
   SelectionListDialog(const SelectionListTexts& texts, const std::vector<std::string>& entries,
-                      std::vector<bool>& selection, QWidget* parent = nullptr);
+                      settings::SettingsModel& model, filter::Criterion criterion,
+                      QWidget* parent = nullptr);
 
-  void selectAll();
-  void clearAll();
-  void reverse();
-  // Shows the selection as the flags hold it (after the settings were loaded).
-  void showSelection();
   QListWidget* list() const { return m_list; }
 
  private:
-  void setAll(const std::vector<bool>& flags);
+  // Shows the selection as the model holds it, without reacting.
+  void showSelection();
   void takeSelection();
+  const std::vector<bool>& selection() const;
 
-  std::vector<bool>& m_selection;
+  settings::SettingsModel& m_model;
+  filter::Criterion m_criterion;
   QListWidget* m_list;
-  bool m_showing = false;
 };
 
 }  // namespace logsieve::ui

@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <algorithm>
 #include <array>
 #include <optional>
@@ -77,6 +78,10 @@ StatisticsWindow::StatisticsWindow(DesktopState& state, Prompter& prompter, QWid
 
   showOptionControls();
   showTables();
+  // Loaded settings: their options, and the rows and counts laid out for them.
+  m_state.model.listen([this](const settings::Change& change) {
+    if (change.topic == settings::Topic::Everything) showOptions();
+  });
 }
 
 QComboBox* StatisticsWindow::createChoiceBox(const std::vector<std::string>& choices,
@@ -221,12 +226,13 @@ void StatisticsWindow::showTables() {
 }
 
 void StatisticsWindow::showOptionControls() {
-  const stats::StatisticsOptions& options = m_state.statisticsOptions;
-  m_showingOptions = true;
+  const stats::StatisticsOptions& options = m_state.model.statisticsOptions();
+  const QSignalBlocker blockBand(m_userBand);
+  const QSignalBlocker blockMode(m_userMode);
+  const QSignalBlocker blockDigital(m_allDigital);
   m_userBand->setCurrentIndex(positionOf(m_userBandChoices, options.userBand));
   m_userMode->setCurrentIndex(positionOf(m_userModeChoices, options.userMode));
   m_allDigital->setChecked(options.allDigitalAsOne);
-  m_showingOptions = false;
   m_digitalModes->showSelection();
 }
 
@@ -240,22 +246,19 @@ void StatisticsWindow::showOptions() {
 }
 
 void StatisticsWindow::pickUserBand(int index) {
-  if (m_showingOptions) return;
   const std::string band = index >= 0 ? m_userBandChoices[static_cast<std::size_t>(index)] : "";
-  stats::setUserBand(m_state.statisticsOptions, m_state.statistics, band);
+  stats::setUserBand(m_state.model.statisticsOptions(), m_state.statistics, band);
   showTables();
 }
 
 void StatisticsWindow::pickUserMode(int index) {
-  if (m_showingOptions) return;
   const std::string mode = index >= 0 ? m_userModeChoices[static_cast<std::size_t>(index)] : "";
-  stats::setUserMode(m_state.statisticsOptions, m_state.statistics, mode);
+  stats::setUserMode(m_state.model.statisticsOptions(), m_state.statistics, mode);
   showTables();
 }
 
 void StatisticsWindow::countAllDigitalAsOne(bool on) {
-  if (m_showingOptions) return;
-  stats::setAllDigitalAsOne(m_state.statisticsOptions, m_state.statistics, on);
+  stats::setAllDigitalAsOne(m_state.model.statisticsOptions(), m_state.statistics, on);
   showTables();
 }
 

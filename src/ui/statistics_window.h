@@ -28,9 +28,9 @@ class StatisticsWindow : public QWidget {
   // Shows the tables, bars and pies as they stand (at the run's event throttle and after a run).
   // Only what changed since the last call is touched.
   void showTables();
-  // Sets the option controls from the shared statistics options, without reacting to them
-  // (after the settings file was loaded); then lays the band and mode rows out for the options
-  // (zeroing those two tables) and shows the tables.
+
+  // After the settings were loaded: the option controls, then the band and mode rows laid out
+  // for the options (zeroing those two tables), and the tables.
   void showOptions();
 
   // Places a picture of the window as shown on the clipboard, then says so.
@@ -66,6 +66,7 @@ class StatisticsWindow : public QWidget {
 
   // The option controls as the options stand, without their reactions.
   void showOptionControls();
+
   void pickUserBand(int index);
   void pickUserMode(int index);
   void countAllDigitalAsOne(bool on);
@@ -74,7 +75,6 @@ class StatisticsWindow : public QWidget {
   Prompter& m_prompter;
   std::vector<std::string> m_userBandChoices;
   std::vector<std::string> m_userModeChoices;
-  bool m_showingOptions = false;
   bool m_placed = false;
 
   QTabWidget* m_pages = nullptr;

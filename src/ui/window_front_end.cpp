@@ -17,7 +17,6 @@ namespace logsieve::ui {
 namespace {
 
 constexpr int kRecordShown = 300;
-constexpr const char* kHfOnlyLine = "\nConversion from FREQ to BAND is make for HF bands only.";
 
 BoxKind boxFor(MessageKind kind) {
   switch (kind) {
@@ -46,16 +45,14 @@ std::int64_t coarseMilliseconds() {
 
 }  // namespace
 
-CutMessage cutRecordText(const QString& message) {
-  // The record stands after the first line, before the note on FREQ that some texts end with.
-  const qsizetype recordStart = message.indexOf('\n') + 1;
-  qsizetype recordEnd = message.size();
-  if (message.endsWith(kHfOnlyLine)) recordEnd -= QString(kHfOnlyLine).size();
-  if (recordStart <= 0 || recordEnd - recordStart <= kRecordShown + 20) return {message, {}};
-  const QString record = message.mid(recordStart, recordEnd - recordStart);
+CutMessage cutRecordText(const RecordMessage& message) {
+  const QString record = displayText(message.record);
+  const QString opening = displayText(message.opening);
+  const QString closing = displayText(message.closing);
+  if (record.size() <= kRecordShown + 20) return {opening + record + closing, {}};
   qsizetype cut = kRecordShown;
   if (record.at(cut - 1).isHighSurrogate()) --cut;
-  return {message.left(recordStart) + record.left(cut) + " ..." + message.mid(recordEnd), record};
+  return {opening + record.left(cut) + " ..." + closing, record};
 }
 
 WindowFrontEnd::WindowFrontEnd(Prompter& prompter, const FrontEndWidgets& widgets)
@@ -65,12 +62,14 @@ Answer WindowFrontEnd::showMessage(MessageKind kind, const std::string& text) {
   if (m_closing && kind == MessageKind::Confirmation) return Answer::Yes;
   if (m_closing && kind == MessageKind::DataErrorOkCancel) return Answer::Cancel;
   showPending();
-  const BoxKind box = boxFor(kind);
-  if (box == BoxKind::DataError || box == BoxKind::DataErrorOkCancel) {
-    const CutMessage cut = cutRecordText(displayText(text));
-    return m_prompter.ask(box, cut.text, cut.details);
-  }
-  return m_prompter.ask(box, displayText(text));
+  return m_prompter.ask(boxFor(kind), displayText(text));
+}
+
+Answer WindowFrontEnd::showRecordMessage(MessageKind kind, const RecordMessage& message) {
+  if (m_closing && kind == MessageKind::DataErrorOkCancel) return Answer::Cancel;
+  showPending();
+  const CutMessage cut = cutRecordText(message);
+  return m_prompter.ask(boxFor(kind), cut.text, cut.details);
 }
 
 void WindowFrontEnd::setProgressMaximum(std::int64_t maximum) {

@@ -46,6 +46,7 @@ class WindowFrontEnd : public FrontEnd {
   void setClosing(bool closing) { m_closing = closing; }
 
   Answer showMessage(MessageKind kind, const std::string& text) override;
+  Answer showRecordMessage(MessageKind kind, const RecordMessage& message) override;
   void setProgressMaximum(std::int64_t maximum) override;
   void setProgressPosition(std::int64_t position) override;
   void setProgressVisible(bool visible) override;
@@ -80,6 +81,6 @@ struct CutMessage {
   QString text;
   QString details;
 };
-CutMessage cutRecordText(const QString& message);
+CutMessage cutRecordText(const RecordMessage& message);
 
 }  // namespace logsieve::ui

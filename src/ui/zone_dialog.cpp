@@ -15,48 +15,46 @@
 namespace logsieve::ui {
 namespace {
 
+using settings::ZoneGroup;
+
 constexpr int kCqZones = 40;
-constexpr int kItuZones = 90;
 constexpr int kRowsPerColumn = 10;
 
 struct GroupShape {
   const char* caption;
-  int first;  // position of zone 1 in the 130-position table
+  int first;  // position of zone 1 among the 130 zone boxes, from 1
   int count;
 };
 
-GroupShape shapeOf(ZoneDialog::Group group) {
-  return group == ZoneDialog::Group::Cq ? GroupShape{" CQ Zones ", 1, kCqZones}
-                                        : GroupShape{" ITU Zones ", kCqZones + 1, kItuZones};
-}
-
-bool& flagAt(filter::FilterSettings& settings, int position) {
-  return position <= kCqZones ? settings.cqZoneSelected[static_cast<std::size_t>(position - 1)]
-                              : settings.ituZoneSelected[static_cast<std::size_t>(position - 41)];
+GroupShape shapeOf(ZoneGroup group) {
+  return group == ZoneGroup::Cq ? GroupShape{" CQ Zones ", 1, kCqZones}
+                                : GroupShape{" ITU Zones ", kCqZones + 1, 90};
 }
 
 }  // namespace
 
-ZoneDialog::ZoneDialog(filter::FilterSettings& settings, QWidget* parent)
+ZoneDialog::ZoneDialog(settings::SettingsModel& model, QWidget* parent)
     : QDialog(parent),
-      m_settings(settings),
+      m_model(model),
       m_cqChoice(new QRadioButton("CQ Zones Filter", this)),
       m_ituChoice(new QRadioButton("ITU Zones Filter", this)) {
   setWindowTitle("Zones selection");
   auto* groups = new QHBoxLayout;
-  groups->addWidget(zoneGroup(Group::Cq), 4);
-  groups->addWidget(zoneGroup(Group::Itu), 9);
+  groups->addWidget(zoneGroup(ZoneGroup::Cq), 4);
+  groups->addWidget(zoneGroup(ZoneGroup::Itu), 9);
 
-  connect(m_cqChoice, &QRadioButton::toggled, this, [this] {
-    m_settings.cqZones = m_cqChoice->isChecked();
-    m_settings.ituZones = m_ituChoice->isChecked();
+  connect(m_cqChoice, &QRadioButton::toggled, this, [this](bool on) {
+    if (on) m_model.chooseZoneGroup(ZoneGroup::Cq);
   });
-  connect(m_ituChoice, &QRadioButton::toggled, this, [this] {
-    m_settings.cqZones = m_cqChoice->isChecked();
-    m_settings.ituZones = m_ituChoice->isChecked();
+  connect(m_ituChoice, &QRadioButton::toggled, this, [this](bool on) {
+    if (on) m_model.chooseZoneGroup(ZoneGroup::Itu);
   });
   auto* okButton = new QPushButton("OK", this);
   connect(okButton, &QPushButton::clicked, this, &QDialog::close);
+  m_model.listen([this](const settings::Change& change) {
+    if (change.topic == settings::Topic::Everything || change.criterion == filter::Criterion::Zones)
+      showSelection();
+  });
 
   auto* choices = new QHBoxLayout;
   choices->addWidget(m_cqChoice);
@@ -69,7 +67,7 @@ ZoneDialog::ZoneDialog(filter::FilterSettings& settings, QWidget* parent)
   showSelection();
 }
 
-QWidget* ZoneDialog::zoneGroup(Group group) {
+QWidget* ZoneDialog::zoneGroup(ZoneGroup group) {
   const GroupShape shape = shapeOf(group);
   auto* box = new QGroupBox(shape.caption, this);
   auto* grid = new QGridLayout(box);
@@ -79,14 +77,16 @@ QWidget* ZoneDialog::zoneGroup(Group group) {
     auto* check = new QCheckBox(QString::number(zone), box);
     check->setObjectName(QString("checkbox%1").arg(position));
     connect(check, &QCheckBox::toggled, this,
-            [this, position](bool checked) { zoneToggled(position, checked); });
+            [this, group, zone](bool checked) { m_model.setZone(group, zone, checked); });
     m_zones[static_cast<std::size_t>(position - 1)] = check;
     grid->addWidget(check, (zone - 1) % kRowsPerColumn, (zone - 1) / kRowsPerColumn);
   }
   auto* clearAll = new QPushButton("Clear all", box);
   auto* selectAll = new QPushButton("Select all", box);
-  connect(clearAll, &QPushButton::clicked, this, [this, group] { setAll(group, false); });
-  connect(selectAll, &QPushButton::clicked, this, [this, group] { setAll(group, true); });
+  connect(clearAll, &QPushButton::clicked, this,
+          [this, group] { m_model.setAllZones(group, false); });
+  connect(selectAll, &QPushButton::clicked, this,
+          [this, group] { m_model.setAllZones(group, true); });
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(clearAll);
   buttons->addWidget(selectAll);
@@ -94,32 +94,15 @@ QWidget* ZoneDialog::zoneGroup(Group group) {
   return box;
 }
 
-void ZoneDialog::setAll(Group group, bool value) {
-  const GroupShape shape = shapeOf(group);
-  for (int position = shape.first; position < shape.first + shape.count; ++position)
-    m_zones[static_cast<std::size_t>(position - 1)]->setChecked(value);
-}
-
-// toggled comes only when the state really changed: exactly when the box chooses its group.
-void ZoneDialog::zoneToggled(int position, bool checked) {
-  flagAt(m_settings, position) = checked;
-  const bool cq = position <= kCqZones;
-  m_settings.cqZones = cq;
-  m_settings.ituZones = !cq;
-  showGroupChoice();
-}
-
-void ZoneDialog::showGroupChoice() {
-  showOptionPair(m_cqChoice, m_ituChoice, m_settings.cqZones, m_settings.ituZones);
-}
-
 void ZoneDialog::showSelection() {
-  for (int position = 1; position <= kCqZones + kItuZones; ++position) {
-    QCheckBox* check = m_zones[static_cast<std::size_t>(position - 1)];
-    const QSignalBlocker block(check);
-    check->setChecked(flagAt(m_settings, position));
+  const filter::FilterSettings& settings = m_model.filter();
+  for (std::size_t at = 0; at < m_zones.size(); ++at) {
+    const QSignalBlocker block(m_zones[at]);
+    m_zones[at]->setChecked(at < settings.cqZoneSelected.size()
+                                ? settings.cqZoneSelected[at]
+                                : settings.ituZoneSelected[at - settings.cqZoneSelected.size()]);
   }
-  showGroupChoice();
+  showOptionPair(m_cqChoice, m_ituChoice, settings.cqZones, settings.ituZones);
 }
 
 }  // namespace logsieve::ui

@@ -6,7 +6,7 @@
 #include <QDialog>
 #include <array>
 
-#include "filter/filter_settings.h"
+#include "settings/settings_model.h"
 
 class QCheckBox;
 class QRadioButton;
@@ -16,21 +16,15 @@ namespace logsieve::ui {
 class ZoneDialog : public QDialog {
   Q_OBJECT
  public:
-  explicit ZoneDialog(filter::FilterSettings& settings, QWidget* parent = nullptr);
-
-  enum class Group { Cq, Itu };
-  // Sets every flag of the group one by one by zone number, each as a click would.
-  void setAll(Group group, bool value);
-  // Shows the flags and the group choice as the settings hold them, without reacting.
-  void showSelection();
+  explicit ZoneDialog(settings::SettingsModel& model, QWidget* parent = nullptr);
 
  private:
-  QWidget* zoneGroup(Group group);
-  void zoneToggled(int position, bool checked);
-  void showGroupChoice();
+  QWidget* zoneGroup(settings::ZoneGroup group);
+  // Shows the flags and the group choice as the model holds them, without reacting.
+  void showSelection();
 
-  filter::FilterSettings& m_settings;
-  std::array<QCheckBox*, 130> m_zones{};  // positions 1..130 at 0..129
+  settings::SettingsModel& m_model;
+  std::array<QCheckBox*, 130> m_zones{};  // CQ zones 1..40 at 0..39, ITU zones 1..90 after them
   QRadioButton* m_cqChoice;
   QRadioButton* m_ituChoice;
 };

@@ -192,7 +192,7 @@ class DesktopRunTest : public QObject {
     desktop.find<QPushButton>("Button1")->click();
     QVERIFY(!banner->isVisible());
     QCOMPARE(desktop.find<QLineEdit>("Edit1")->text(), QString());
-    QVERIFY(desktop.state().inventory.fieldNames.empty());
+    QVERIFY(desktop.state().model.inventory().fieldNames.empty());
     QVERIFY(!desktop.settings().fileName.empty());
   }
 

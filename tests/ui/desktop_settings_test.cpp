@@ -84,7 +84,7 @@ class DesktopSettingsTest : public QObject {
     QCOMPARE(settings.call, "DL1ABC");
     QVERIFY(!settings.useCallFilter && !settings.useQsoNumbersFilter && !settings.useCountryFilter);
     QCOMPARE(settings.qsoNumbers, 10);
-    QCOMPARE(settings.country, 5);
+    QCOMPARE(settings.shownCountryPosition(desktop.state().lists), 5);
     QCOMPARE(settings.comment, "Mixed Case");
     QVERIFY(!settings.displayErrors && settings.csvSeparator == ',');
 
@@ -128,7 +128,7 @@ class DesktopSettingsTest : public QObject {
     desktop.windows().zones->findChild<QCheckBox*>("checkbox77")->click();
     desktop.windows().extractor->minimumFields();
     const filter::FilterSettings before = desktop.settings();
-    const stats::StatisticsOptions optionsBefore = desktop.state().statisticsOptions;
+    const stats::StatisticsOptions optionsBefore = desktop.state().model.statisticsOptions();
     const auto statesBefore = controlStates(desktop);
     QVERIFY(statesBefore.size() > 200);
 
@@ -138,7 +138,7 @@ class DesktopSettingsTest : public QObject {
 
     QCOMPARE(controlStates(desktop), statesBefore);
     QVERIFY(desktop.settings() == before);
-    QVERIFY(desktop.state().statisticsOptions == optionsBefore);
+    QVERIFY(desktop.state().model.statisticsOptions() == optionsBefore);
   }
 
   void firstStartWithoutSettingsFile() {
@@ -214,7 +214,7 @@ class DesktopSettingsTest : public QObject {
       QCOMPARE(desktop.prompter.boxes[0].kind, ui::BoxKind::Error);
       QCOMPARE(desktop.prompter.boxes[0].text,
                QString::fromStdString("Cannot read " + source + ": not a regular file"));
-      QVERIFY(desktop.state().inventory.fieldNames.empty());
+      QVERIFY(desktop.state().model.inventory().fieldNames.empty());
     }
   }
 
@@ -262,7 +262,7 @@ class DesktopSettingsTest : public QObject {
     desktop.restart("./given.adi");
     std::filesystem::current_path(previous);
     QCOMPARE(desktop.settings().fileName, desktop.dir.file("given.adi"));
-    QVERIFY(!desktop.state().inventory.fieldNames.empty());
+    QVERIFY(!desktop.state().model.inventory().fieldNames.empty());
   }
 
   void droppedLogActsAsBrowse() {
@@ -278,7 +278,7 @@ class DesktopSettingsTest : public QObject {
     QApplication::sendEvent(&desktop.window(), &drop);
     QCoreApplication::processEvents();
     QCOMPARE(desktop.settings().fileName, log);
-    QVERIFY(!desktop.state().inventory.fieldNames.empty());
+    QVERIFY(!desktop.state().model.inventory().fieldNames.empty());
     QCOMPARE(desktop.browseAsked, 0);
   }
 };

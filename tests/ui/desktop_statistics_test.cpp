@@ -140,7 +140,7 @@ class DesktopStatisticsTest : public QObject {
     QCOMPARE(statistics.findChild<QCheckBox*>("allDigitalBox")->isChecked(), allDigital);
     QCOMPARE(cell(statistics, "modeGrid", 4, 0), modeRow4);
     QCOMPARE(cell(statistics, "bandGrid", 13, 0), userBand.rightJustified(6));
-    QCOMPARE(QString::fromStdString(desktop.state().statisticsOptions.userMode), userMode);
+    QCOMPARE(QString::fromStdString(desktop.state().model.statisticsOptions().userMode), userMode);
   }
 };
 

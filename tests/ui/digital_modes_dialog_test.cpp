@@ -59,7 +59,7 @@ class DigitalModesDialogTest : public QObject {
     desk.click(button);
     const std::vector<bool> expected(desk.state.lists.modes.size(), everything);
     QCOMPARE(desk.window.digitalModesDialog()->selection(), expected);
-    QCOMPARE(desk.state.statisticsOptions.digitalModes, expected);
+    QCOMPARE(desk.state.model.statisticsOptions().digitalModes, expected);
     QCOMPARE(desk.modeRow(2)[1].toString(), "      0");
   }
 
@@ -67,9 +67,9 @@ class DigitalModesDialogTest : public QObject {
     testing::StatisticsDesk desk;
     const std::vector<bool> first = stats::builtInDigitalSelection(desk.state.lists);
     desk.click("reverseButton");
-    QCOMPARE(desk.state.statisticsOptions.digitalModes, reversed(first));
+    QCOMPARE(desk.state.model.statisticsOptions().digitalModes, reversed(first));
     desk.click("reverseButton");
-    QCOMPARE(desk.state.statisticsOptions.digitalModes, first);
+    QCOMPARE(desk.state.model.statisticsOptions().digitalModes, first);
     QCOMPARE(desk.window.digitalModesDialog()->selection(), first);
   }
 
@@ -98,11 +98,11 @@ class DigitalModesDialogTest : public QObject {
 
     QTest::mouseClick(area, Qt::LeftButton, {}, centreOf(list, 0));
     expected[0] = !expected[0];
-    QCOMPARE(desk.state.statisticsOptions.digitalModes, expected);
+    QCOMPARE(desk.state.model.statisticsOptions().digitalModes, expected);
 
     QTest::mouseClick(area, Qt::LeftButton, Qt::ShiftModifier, centreOf(list, 4));
     expected[4] = !expected[4];
-    QCOMPARE(desk.state.statisticsOptions.digitalModes, expected);
+    QCOMPARE(desk.state.model.statisticsOptions().digitalModes, expected);
 
     QTest::mousePress(area, Qt::LeftButton, {}, centreOf(list, 1));
     QTest::mouseMove(area, centreOf(list, 2));

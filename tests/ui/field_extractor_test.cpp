@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include "support/desktop_fixture.h"
+#include "support/shipped_lists.h"
 #include "ui/field_extractor_dialog.h"
 
 using namespace logsieve;
@@ -15,15 +16,25 @@ using Names = std::vector<std::string>;
 
 // The dialog filled from a source file with these field names (and no saved choice).
 struct Extractor {
-  explicit Extractor(const Names& names, const Names& extracted = {}) : dialog(settings) {
-    settings.extractFields = extracted;
-    dialog.fill(names);
+  explicit Extractor(const Names& names, const Names& extracted = {})
+      : model(testing::shippedLists()), dialog(model) {
+    const auto analyse = [&](const std::string&, adif::SourceInventory& inventory,
+                             const auto& restore) {
+      inventory.fieldNames = names;
+      inventory.headerFound = true;
+      restore(inventory);
+      return adif::AnalysisOutcome::Finished;
+    };
+    model.chooseSource(dir.write("log.adi", "<EOH>\n"), analyse, nullptr);
+    model.setExtractFields(extracted);
   }
   void selectLeft(int row) { dialog.leftList()->setCurrentRow(row); }
   void selectRight(int row) { dialog.rightList()->setCurrentRow(row); }
   QString shownName() const { return dialog.nameDisplay()->text(); }
+  const Names& kept() const { return model.filter().extractFields; }
 
-  filter::FilterSettings settings;
+  testing::TempDir dir;
+  settings::SettingsModel model;
   ui::FieldExtractorDialog dialog;
 };
 
@@ -37,7 +48,7 @@ class FieldExtractorTest : public QObject {
     Extractor extractor({"CALL"});
     extractor.selectLeft(0);
     extractor.dialog.moveRight();
-    QCOMPARE(extractor.settings.extractFields, Names{"CALL"});
+    QCOMPARE(extractor.kept(), Names{"CALL"});
     QVERIFY(extractor.dialog.leftNames().empty());
     QCOMPARE(extractor.dialog.leftList()->currentRow(), -1);
     QCOMPARE(extractor.shownName(), "CALL");
@@ -64,7 +75,7 @@ class FieldExtractorTest : public QObject {
     extractor.selectRight(1);
     extractor.dialog.moveLeft();
     QCOMPARE(extractor.dialog.leftNames(), (Names{"BAND", "CALL", "MODE"}));
-    QCOMPARE(extractor.settings.extractFields, Names{"QSO_DATE"});
+    QCOMPARE(extractor.kept(), Names{"QSO_DATE"});
     QCOMPARE(extractor.shownName(), "QSO_DATE");
   }
 
@@ -92,7 +103,7 @@ class FieldExtractorTest : public QObject {
       extractor.dialog.moveDown();
     }
     QStringList fields;
-    for (const std::string& name : extractor.settings.extractFields)
+    for (const std::string& name : extractor.kept())
       fields << QString::fromStdString(name);
     QCOMPARE(fields, after);
   }
@@ -120,10 +131,10 @@ class FieldExtractorTest : public QObject {
     Extractor extractor(fieldNames, chosen);
     extractor.dialog.minimumFields();
     QStringList fields;
-    for (const std::string& name : extractor.settings.extractFields)
+    for (const std::string& name : extractor.kept())
       fields << QString::fromStdString(name);
     QCOMPARE(fields, after);
-    QCOMPARE(extractor.dialog.leftNames().size() + extractor.settings.extractFields.size(),
+    QCOMPARE(extractor.dialog.leftNames().size() + extractor.kept().size(),
              fieldNames.size());
   }
 

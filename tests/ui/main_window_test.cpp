@@ -253,21 +253,22 @@ class MainWindowTest : public QObject {
     auto* country = desktop.find<QComboBox>("ComboBox1");
     country->setCurrentIndex(5);
     const QString chosen = country->currentText();
-    const std::string number = desktop.settings().chosenCountryNumber(desktop.state().lists);
+    const std::string number = desktop.settings().countryNumber;
+    QVERIFY(!number.empty());
 
     desktop.find<QRadioButton>("RadioButton2")->click();
 
     auto& settings = desktop.settings();
     QVERIFY(settings.alphabeticalOrder && !settings.adifOrder);
     QCOMPARE(country->currentText(), chosen);
-    QCOMPARE(settings.chosenCountryNumber(desktop.state().lists), number);
+    QCOMPARE(settings.countryNumber, number);
     QCOMPARE(country->itemText(0),
              QString::fromStdString(desktop.state().lists.countriesByName[0]));
     // Refilling the box is no choice of the user's.
     QVERIFY(!settings.useCountryFilter);
 
     desktop.find<QRadioButton>("RadioButton1")->click();
-    QCOMPARE(settings.country, 5);
+    QCOMPARE(settings.shownCountryPosition(desktop.state().lists), 5);
   }
 
   void typedCountryThatIsNoEntryChoosesNothing() {
@@ -276,7 +277,7 @@ class MainWindowTest : public QObject {
     auto* country = desktop.find<QComboBox>("ComboBox1");
     country->setCurrentIndex(3);
     QTest::keyClicks(country->lineEdit(), "xyz");
-    QCOMPARE(desktop.settings().country, -1);
+    QCOMPARE(desktop.settings().countryNumber, "");
     QVERIFY(desktop.settings().useCountryFilter);
   }
 

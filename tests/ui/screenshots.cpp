@@ -57,8 +57,8 @@ int main(int argc, char** argv) {
   desktop.find<QDateEdit>("DateTimePicker1")->setDate(QDate(2018, 1, 1));
   for (const char* name : {"CheckBox4", "CheckBox5", "CheckBox9", "CheckBox48", "CheckBox49"})
     desktop.check(name)->click();
-  desktop.windows().bands->selectAll();
-  desktop.windows().modes->selectAll();
+  desktop.model().selectAll(filter::Criterion::Band);
+  desktop.model().selectAll(filter::Criterion::Mode);
   desktop.windows().extractor->minimumFields();
   // The results window shows at the end of the run; it is pictured when it comes.
   QTimer results;

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -13,8 +14,6 @@ using namespace logsieve;
 
 namespace {
 
-using Group = ui::ZoneDialog::Group;
-
 QCheckBox* zoneBox(ui::ZoneDialog* zones, int position) {
   return zones->findChild<QCheckBox*>(QString("checkbox%1").arg(position));
 }
@@ -23,31 +22,61 @@ QPoint centreOf(QListWidget* list, int row) {
   return list->visualItemRect(list->item(row)).center();
 }
 
+QPushButton* buttonOf(QWidget* dialog, const QString& caption) {
+  for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+    if (button->text() == caption) return button;
+  }
+  qFatal("no button %s", qPrintable(caption));
+}
+
+// The band or the mode dialog, and the selection it shows.
+struct ListDialog {
+  ui::SelectionListDialog* dialog;
+  std::function<const std::vector<bool>&()> selection;
+};
+
+ListDialog listDialog(testing::DesktopFixture& desktop, const QString& which) {
+  if (which == "bands")
+    return {desktop.windows().bands, [&desktop]() -> const std::vector<bool>& {
+              return desktop.settings().selectedBands;
+            }};
+  return {desktop.windows().modes,
+          [&desktop]() -> const std::vector<bool>& { return desktop.settings().selectedModes; }};
+}
+
 }  // namespace
 
 class SelectionDialogsTest : public QObject {
   Q_OBJECT
 
  private slots:
+  void twinDialogs_data() {
+    QTest::addColumn<QString>("which");
+    QTest::newRow("band dialog") << "bands";
+    QTest::newRow("mode dialog") << "modes";
+  }
+
+  void clickTogglesOneEntryAndDraggingSelectsNothing_data() { twinDialogs_data(); }
   void clickTogglesOneEntryAndDraggingSelectsNothing() {
+    QFETCH(QString, which);
     testing::DesktopFixture desktop;
     desktop.start();
-    ui::SelectionListDialog* bands = desktop.windows().bands;
-    bands->show();
-    QVERIFY(QTest::qWaitForWindowExposed(bands));
-    QListWidget* list = bands->list();
+    const ListDialog twin = listDialog(desktop, which);
+    twin.dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(twin.dialog));
+    QListWidget* list = twin.dialog->list();
     QWidget* viewport = list->viewport();
 
     QTest::mouseClick(viewport, Qt::LeftButton, {}, centreOf(list, 1));
     QTest::mouseClick(viewport, Qt::LeftButton, {}, centreOf(list, 3));
     QTest::mouseClick(viewport, Qt::LeftButton, Qt::ShiftModifier, centreOf(list, 5));
-    std::vector<bool> expected(desktop.state().lists.bands.size(), false);
+    std::vector<bool> expected(static_cast<std::size_t>(list->count()), false);
     expected[1] = expected[3] = expected[5] = true;
-    QCOMPARE(desktop.settings().selectedBands, expected);
+    QCOMPARE(twin.selection(), expected);
 
     QTest::mouseClick(viewport, Qt::LeftButton, {}, centreOf(list, 3));
     expected[3] = false;
-    QCOMPARE(desktop.settings().selectedBands, expected);
+    QCOMPARE(twin.selection(), expected);
 
     QTest::mousePress(viewport, Qt::LeftButton, {}, centreOf(list, 7));
     QMouseEvent move(QEvent::MouseMove, centreOf(list, 9), viewport->mapToGlobal(centreOf(list, 9)),
@@ -55,28 +84,33 @@ class SelectionDialogsTest : public QObject {
     QApplication::sendEvent(viewport, &move);
     QTest::mouseRelease(viewport, Qt::LeftButton, {}, centreOf(list, 9));
     expected[7] = true;
-    QCOMPARE(desktop.settings().selectedBands, expected);
+    QCOMPARE(twin.selection(), expected);
 
-    bands->close();  // the close box keeps the selection as "OK" does
-    QCOMPARE(desktop.settings().selectedBands, expected);
+    twin.dialog->close();  // the close box keeps the selection as "OK" does
+    QCOMPARE(twin.selection(), expected);
   }
 
-  void reverseTwiceRestores() {
+  void buttonsSelectReverseAndClear_data() { twinDialogs_data(); }
+  void buttonsSelectReverseAndClear() {
+    QFETCH(QString, which);
     testing::DesktopFixture desktop;
-    ui::SelectionListDialog* modes = desktop.windows().modes;
-    modes->reverse();
-    QCOMPARE(std::count(desktop.settings().selectedModes.begin(),
-                        desktop.settings().selectedModes.end(), true),
-             static_cast<long>(desktop.state().lists.modes.size()));
-    modes->list()->item(2)->setSelected(false);
-    const std::vector<bool> before = desktop.settings().selectedModes;
-    modes->reverse();
-    modes->reverse();
-    QCOMPARE(desktop.settings().selectedModes, before);
-    QVERIFY(!modes->list()->item(2)->isSelected());
-    modes->findChildren<QPushButton*>().at(2)->click();  // "Clear all"
-    QVERIFY(std::none_of(desktop.settings().selectedModes.begin(),
-                         desktop.settings().selectedModes.end(), [](bool on) { return on; }));
+    const ListDialog twin = listDialog(desktop, which);
+    const auto selected = [&] {
+      return std::count(twin.selection().begin(), twin.selection().end(), true);
+    };
+    buttonOf(twin.dialog, "Reverse")->click();
+    QCOMPARE(selected(), static_cast<long>(twin.dialog->list()->count()));
+    twin.dialog->list()->item(2)->setSelected(false);
+    const std::vector<bool> before = twin.selection();
+    buttonOf(twin.dialog, "Reverse")->click();
+    buttonOf(twin.dialog, "Reverse")->click();
+    QCOMPARE(twin.selection(), before);
+    QVERIFY(!twin.dialog->list()->item(2)->isSelected());
+    buttonOf(twin.dialog, "Clear all")->click();
+    QCOMPARE(selected(), 0);
+    buttonOf(twin.dialog, "Select all")->click();
+    QCOMPARE(selected(), static_cast<long>(twin.dialog->list()->count()));
+    QVERIFY(twin.dialog->list()->item(2)->isSelected());
   }
 
   void zoneGroupChoice_data() {
@@ -105,8 +139,10 @@ class SelectionDialogsTest : public QObject {
     for (QRadioButton* option : zones->findChildren<QRadioButton*>()) {
       if (option->text() == (ituChosen ? "ITU Zones Filter" : "CQ Zones Filter")) option->click();
     }
-    if (action == 0) zones->setAll(Group::Cq, true);
-    if (action == 1) zones->setAll(Group::Cq, false);
+    QGroupBox* cq = zones->findChildren<QGroupBox*>().at(0);
+    QCOMPARE(cq->title(), " CQ Zones ");
+    if (action == 0) buttonOf(cq, "Select all")->click();
+    if (action == 1) buttonOf(cq, "Clear all")->click();
     if (action == 2) zoneBox(zones, 7)->click();
     QCOMPARE(desktop.settings().cqZones, cqAfter);
     QCOMPARE(desktop.settings().ituZones, ituAfter);
@@ -126,14 +162,12 @@ class SelectionDialogsTest : public QObject {
     desktop.start();
     ui::ZoneDialog* zones = desktop.windows().zones;
     for (int position : ticked) zoneBox(zones, position)->setChecked(true);
-    desktop.settings().cqZones = false;
-    desktop.settings().ituZones = true;
-    zones->showSelection();
+    desktop.model().chooseZoneGroup(settings::ZoneGroup::Itu);
     desktop.check("CheckBox28")->setChecked(true);
 
     desktop.check("CheckBox28")->setChecked(false);
 
-    auto& settings = desktop.settings();
+    const auto& settings = desktop.settings();
     QVERIFY(std::none_of(settings.cqZoneSelected.begin(), settings.cqZoneSelected.end(),
                          [](bool on) { return on; }));
     QVERIFY(std::none_of(settings.ituZoneSelected.begin(), settings.ituZoneSelected.end(),

@@ -72,33 +72,41 @@ class SmallWindowsTest : public QObject {
   }
 
   void longRecordsAreCut_data() {
-    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("opening");
+    QTest::addColumn<QString>("record");
+    QTest::addColumn<QString>("closing");
     QTest::addColumn<bool>("cut");
-    QTest::addColumn<QString>("ending");
     const QString record = " <CALL:4>K1AB" + QString(400, 'x') + "<EOR>";
     const QString hfOnly = "\nConversion from FREQ to BAND is make for HF bands only.";
-    QTest::newRow("short record")
-        << "There is no Mode information in the recort: \n <CALL:4>K1AB<EOR>" << false << "<EOR>";
-    QTest::newRow("long record") << "There is no DXCC information in the recort: \n" + record
-                                 << true << " ...";
+    QTest::newRow("short record") << "There is no Mode information in the recort: \n"
+                                  << " <CALL:4>K1AB<EOR>"
+                                  << "" << false;
+    QTest::newRow("long record") << "There is no DXCC information in the recort: \n"
+                                 << record << "" << true;
     QTest::newRow("long record, then the FREQ note")
-        << "There is no valid FREQ information in record:\n" + record + hfOnly << true
-        << " ..." + hfOnly;
+        << "There is no valid FREQ information in record:\n"
+        << record << hfOnly << true;
+    // A record holding what looks like the note is still cut as a whole.
+    QTest::newRow("long record that holds the note's words")
+        << "There is no valid FREQ information in record:\n"
+        << record + hfOnly + record << hfOnly << true;
   }
   void longRecordsAreCut() {
-    QFETCH(QString, message);
+    QFETCH(QString, opening);
+    QFETCH(QString, record);
+    QFETCH(QString, closing);
     QFETCH(bool, cut);
-    QFETCH(QString, ending);
-    const ui::CutMessage shown = ui::cutRecordText(message);
-    QVERIFY(shown.text.endsWith(ending));
-    QCOMPARE(shown.text.section('\n', 0, 0), message.section('\n', 0, 0));
+    const ui::CutMessage shown =
+        ui::cutRecordText({opening.toStdString(), record.toStdString(), closing.toStdString()});
+    QVERIFY(shown.text.startsWith(opening));
+    QVERIFY(shown.text.endsWith(closing));
     QCOMPARE(!shown.details.isEmpty(), cut);
     if (cut) {
       QVERIFY(shown.text.size() < 450);
-      QVERIFY(message.contains(shown.details));
-      QVERIFY(shown.details.endsWith("<EOR>"));
+      QCOMPARE(shown.text, opening + record.left(300) + " ..." + closing);
+      QCOMPARE(shown.details, record);
     } else {
-      QCOMPARE(shown.text, message);
+      QCOMPARE(shown.text, opening + record + closing);
     }
   }
 

@@ -16,7 +16,7 @@
 #include <filesystem>
 
 #include "adif/source_analysis.h"
-#include "settings/settings_file.h"
+#include "settings/settings_model.h"
 #include "stats/statistics_options.h"
 #include "support/desktop_fixture.h"
 #include "support/statistics_probe.h"
@@ -78,20 +78,19 @@ QJsonObject cliStatistics(const QString& log, const QString& profile, const QStr
 void loadAsTheDesktopDoes(testing::StatisticsDesk& desk, const std::string& log,
                           const std::string& profile) {
   ui::DesktopState& state = desk.state;
-  const auto analyse = [&] {
-    adif::analyseSourceFile(state.settings.fileName, state.inventory, desk.frontEnd,
-                            state.stopRequested);
-  };
   if (profile.empty()) {
-    state.settings.fileName = log;
-    analyse();
+    desk.choose(log);
   } else {
-    const settings::DateFormat dates = settings::DateFormat::fromEnvironment();
-    const settings::SettingsContext context{state.lists, state.inventory, dates,
-                                            filter::CalendarDate::today()};
-    QVERIFY(!settings::loadSettings(profile, state.settings, state.statisticsOptions, context,
-                                    analyse));
-    QCOMPARE(state.settings.fileName, log);
+    const settings::IniFile::Load file = settings::IniFile::load(profile);
+    QVERIFY(file.found && !file.error);
+    state.model.load(
+        &file.file, std::nullopt,
+        [&](const std::string& source, adif::SourceInventory& inventory, const auto& restore) {
+          return adif::analyseSourceFile(source, inventory, desk.frontEnd, state.stopRequested,
+                                         restore);
+        },
+        settings::DateFormat::fromEnvironment(), filter::CalendarDate::today());
+    QCOMPARE(state.model.filter().fileName, log);
   }
   desk.window.showOptions();
 }

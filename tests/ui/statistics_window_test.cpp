@@ -10,7 +10,7 @@
 #include <QTabWidget>
 #include <QtTest>
 
-#include "settings/settings_file.h"
+#include "settings/settings_model.h"
 #include "support/scripted_prompter.h"
 #include "support/statistics_probe.h"
 #include "support/test_support.h"
@@ -138,7 +138,7 @@ class StatisticsWindowTest : public QObject {
     const QJsonObject before = testing::shownStatistics(desk.window);
     auto* box = desk.find<QComboBox>("userBandBox");
     box->setCurrentIndex(box->findText("13CM"));
-    QCOMPARE(desk.state.statisticsOptions.userBand, "13CM");
+    QCOMPARE(desk.state.model.statisticsOptions().userBand, "13CM");
 
     QJsonObject after = testing::shownStatistics(desk.window);
     const QJsonArray band = after["band"].toArray();
@@ -206,13 +206,11 @@ class StatisticsWindowTest : public QObject {
     ini.parse("[Statistics]\r\n" + key.toStdString() + "=" +
               std::to_string(choices->count() + position) + "\r\n");
     const settings::DateFormat dates("%m/%d/%y");
-    settings::applySettings(ini, desk.state.settings, desk.state.statisticsOptions,
-                            {desk.state.lists, desk.state.inventory, dates, {2024, 1, 1}});
-    desk.window.showOptions();
+    desk.state.model.load(&ini, std::nullopt, {}, dates, {2024, 1, 1});
 
     QCOMPARE(choices->currentIndex(), -1);
-    QVERIFY(desk.state.statisticsOptions.userBand.empty() ||
-            desk.state.statisticsOptions.userMode.empty());
+    QVERIFY(desk.state.model.statisticsOptions().userBand.empty() ||
+            desk.state.model.statisticsOptions().userMode.empty());
     QCOMPARE(testing::shownGrid(desk.window, qPrintable(grid))[13].toArray()[0].toString(),
              "      ");
   }

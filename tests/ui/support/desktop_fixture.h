@@ -29,7 +29,8 @@ class DesktopFixture {
 
   ui::MainWindow& window() { return desktop->mainWindow(); }
   ui::DesktopState& state() { return desktop->state(); }
-  filter::FilterSettings& settings() { return desktop->state().settings; }
+  const filter::FilterSettings& settings() { return desktop->state().model.filter(); }
+  settings::SettingsModel& model() { return desktop->state().model; }
   const ui::MainWindow::Partners& windows() const { return desktop->windows(); }
   std::string settingsPath() const { return dir.file("logsieve.ini"); }
 

@@ -73,8 +73,8 @@ inline QJsonObject shownStatistics(const QWidget& window) {
 // A run of the DesktopState's source as "Go!" starts it, then the window shows the tables.
 inline filter::RunOutcome runAndShow(ui::DesktopState& state, ui::StatisticsWindow& window,
                                      ScriptedFrontEnd& frontEnd) {
-  filter::FilterRun run(state.settings, state.lists, state.inventory, &state.statistics, frontEnd,
-                        state.stopRequested);
+  filter::FilterRun run(state.model.filter(), state.lists, state.model.inventory(),
+                        &state.statistics, frontEnd, state.stopRequested);
   const filter::RunOutcome outcome = run.startRun(true);
   window.showTables();
   return outcome;
@@ -84,8 +84,17 @@ inline filter::RunOutcome runAndShow(ui::DesktopState& state, ui::StatisticsWind
 struct StatisticsDesk {
   StatisticsDesk() : state(shippedLists(), '.'), window(state, prompter) {}
 
+  // As "Browse" chooses a log: it is analysed first.
+  void choose(const std::string& path) {
+    state.model.chooseSource(
+        path,
+        [this](const std::string& source, adif::SourceInventory& inventory, const auto& restore) {
+          return adif::analyseSourceFile(source, inventory, frontEnd, state.stopRequested, restore);
+        },
+        nullptr);
+  }
   void run(const std::string& log) {
-    state.settings.fileName = dir.write("log.adi", log);
+    choose(dir.write("log.adi", log));
     QCOMPARE(runAndShow(state, window, frontEnd), filter::RunOutcome::Finished);
   }
   template <typename Widget>

@@ -1,0 +1,52 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/filter_group_box.h"
+
+#include <QCheckBox>
+#include <QLabel>
+
+#include "ui/setting_controls.h"
+
+namespace logsieve::ui {
+namespace {
+
+const QColor kSilver(192, 192, 192);
+
+// An empty palette gives the widget its parent's colours back.
+void colour(QWidget* widget, bool on, bool background, bool text) {
+  if (!on) {
+    widget->setPalette(QPalette());
+    widget->setAutoFillBackground(false);
+    return;
+  }
+  QPalette colours = widget->palette();
+  if (background) colours.setColor(QPalette::Window, kSilver);
+  if (text) colours.setColor(QPalette::WindowText, Qt::red);
+  widget->setPalette(colours);
+  widget->setAutoFillBackground(background);
+}
+
+}  // namespace
+
+FilterGroupBox::FilterGroupBox(filter::Criterion criterion, const QString& title,
+                               SettingControls& controls, QWidget* parent, Caption caption)
+    : QGroupBox(title, parent) {
+  const filter::SettingRow& useRow = filter::useRow(criterion);
+  m_use = controls.flag(useRow.member, this);
+  setObjectName(m_use->objectName().replace("CheckBox", "GroupBox"));
+  if (caption == Caption::BesideUseBox) {
+    m_captionLabel = new QLabel(m_use->text(), this);
+    m_captionLabel->setObjectName(m_use->objectName().replace("CheckBox", "Label"));
+    m_use->setAccessibleName(m_use->text());
+    m_use->setText(QString());
+  }
+  controls.onShow(criterion, [this] { paint(); });
+}
+
+void FilterGroupBox::paint() {
+  const bool on = m_use->isChecked();
+  colour(this, on, true, false);
+  colour(m_use, on, true, m_captionLabel == nullptr);
+  if (m_captionLabel != nullptr) colour(m_captionLabel, on, false, true);
+}
+
+}  // namespace logsieve::ui
