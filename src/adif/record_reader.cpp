@@ -61,7 +61,7 @@ RecordReader::Step RecordReader::readLines(std::int64_t maxLines, std::int64_t& 
       lines += static_cast<std::int64_t>(taken);
       m_recordEnd = m_current.size();
       if (m_current.size() > m_maxRecordLength) {
-        failTooLong();
+        failTooLong(false);
         return Step::Failed;
       }
       continue;
@@ -106,7 +106,7 @@ RecordReader::Step RecordReader::takeLine(std::string_view raw) {
     return Step::Failed;
   }
   if (m_current.size() - m_begin > m_maxRecordLength) {
-    failTooLong();
+    failTooLong(step.header);
     return Step::Failed;
   }
   if (step.header && !handleHeaderLine(lastLine, step.kind == RecordScanner::Kind::HeaderEnds)) {
@@ -145,15 +145,16 @@ bool RecordReader::takeNotesContinuation(RecordScanner::Step& step, std::string_
     m_current += raw;
     m_current += kLineBreakMark;
     lastLine = raw;
-    if (m_current.size() - m_begin > m_maxRecordLength) return failTooLong();
+    if (m_current.size() - m_begin > m_maxRecordLength) return failTooLong(step.header);
     step = m_scanner.continuation(raw);
   } while (step.kind == RecordScanner::Kind::Notes);
   return true;
 }
 
-bool RecordReader::failTooLong() {
+// `header`: what has been gathered so far belongs to the header.
+bool RecordReader::failTooLong(bool header) {
   const std::string limit = base::sizeText(m_maxRecordLength);
-  if (m_scanner.inHeader()) {  // what has been gathered so far belongs to the header
+  if (header) {
     return fail("Cannot read " + m_sourcePath + ": the header is longer than " + limit +
                 " (no <EOH> up to line " + std::to_string(m_reader.lineNumber()) + ")");
   }
@@ -166,7 +167,7 @@ bool RecordReader::handleHeaderLine(std::string_view line, bool ends) {
   m_headerBuffer.emplace_back(line);
   m_headerLength += line.size();
   if (!ends) {
-    if (m_headerLength > m_maxRecordLength) return failTooLong();
+    if (m_headerLength > m_maxRecordLength) return failTooLong(true);
     return true;
   }
   m_headerEnded = true;  // the stream writes the header out

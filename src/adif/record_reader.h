@@ -83,7 +83,7 @@ class RecordReader {
   bool takeNotesContinuation(RecordScanner::Step& step, std::string_view& lastLine);
   void reset(const std::string& sourcePath);
   bool handleHeaderLine(std::string_view line, bool ends);
-  bool failTooLong();
+  bool failTooLong(bool header);
   void checkComplete(std::size_t eor, bool mayCut = false);
   bool fail(std::string message);
 
