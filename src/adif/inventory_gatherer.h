@@ -16,10 +16,10 @@
 namespace logsieve::adif {
 
 // Gathers the inventory of a source (field names, calls by number of QSOs) line by line, the
-// records ending where record_rule.h ends them. The record text keeps its letter case: names and
-// calls are upper-cased as they are taken, tags found in any case. The record being gathered is
-// m_record from m_start on; records ended on a line are passed over, not erased, so a log on one
-// line stays linear.
+// records ending where the run's end (the RecordScanner finds them for both). The record text keeps
+// its letter case: names and calls are upper-cased as they are taken, tags found in any case. The
+// record being gathered is m_record from m_start on; records ended on a line are passed over, not
+// erased, so a log on one line stays linear.
 class InventoryGatherer {
  public:
   // `afterHeader`: the lines given start after the header (the second part of a large file).

@@ -5,8 +5,21 @@
 
 namespace logsieve::adif {
 
+namespace {
+
+// A short line (a field per line, a lone "<EOR>") is searched quicker '<' by '<' than by the
+// block scan, whose start costs more than the line.
+LineTags tagsOf(std::string_view line, base::ScanWidth width, bool wantHeaderEnd) {
+  constexpr std::size_t kShortLine = 64;
+  if (line.size() >= kShortLine) return findLineTags(line, width, wantHeaderEnd);
+  const EndTags found = findEndTags(line, 0, wantHeaderEnd, true);
+  return {found.notes, found.eor, found.eoh != npos};
+}
+
+}  // namespace
+
 RecordScanner::Step RecordScanner::line(std::string_view line) {
-  const LineTags tags = findLineTags(line, m_width, m_inHeader);
+  const LineTags tags = tagsOf(line, m_width, m_inHeader);
   if (tags.notes != npos) {
     // The length is measured on the line trimmed, as the run keeps it, whatever form it has here.
     const std::string_view trimmed = base::trim(line);
