@@ -104,11 +104,16 @@ TEST(SourceAnalysis, RecordBoundariesOnOneLine) {
        "<EOH>\r\n<CALL:4>K1XX <EOR><EOR> <EOR> <CALL:4>DL1A <EOR> <CALL:4>DL1A <EOR>\r\n",
        {"CALL"},
        {{"K1XX", 1}, {"DL1A", 2}}},
-      // Names met before are known at once on a line of one record: the same rules hold.
-      {"a line of known names with a second <EOH> is dropped",
+      // Names met before are known at once on a line of one record: the same rules hold. Only
+      // the first <EOH> ends the header; the run reads a later one as record text.
+      {"a line of known names with a second <EOH> is a record",
        "<EOH>\r\n<CALL:4>K1XX <BAND:3>20M <EOR>\r\n<CALL:4>DL1A <BAND:3>40M <EOH> <EOR>\r\n",
        {"BAND", "CALL"},
-       {{"K1XX", 1}, {"DL1A", 0}}},
+       {{"K1XX", 1}, {"DL1A", 1}}},
+      {"a second header joins the record that follows it",
+       "<EOH>\r\n<CALL:4>K1XX <EOR>\r\n<ADIF_VER:5>3.1.4\r\n<EOH>\r\n<CALL:4>DL1A <EOR>\r\n",
+       {"ADIF_VER", "CALL", "EOH> <CALL"},
+       {{"K1XX", 1}, {"DL1A", 1}}},
       {"known names, then a second record or a comment after <EOR>",
        "<EOH>\r\n<CALL:4>K1XX <EOR>\r\n<CALL:4>DL1A <EOR> <call:4>K1XX <EOR>\r\n"
        "<CALL:4>DL1A <EOR> checked <QSL>\r\n",
@@ -134,6 +139,24 @@ TEST(SourceAnalysis, RecordBoundariesOnOneLine) {
        "<EOH>\n<CALL:4>K1XX\n<NOTES:12>a\n<EOR> b\n<MODE:2>CW <EOR>\n<CALL:4>DL1A <EOR>\n",
        {"CALL", "MODE", "NOTES"},
        {{"K1XX", 1}, {"DL1A", 1}}},
+      // The end of the file ends a NOTES value that runs past it, and its record as the run
+      // reads it.
+      {"a NOTES value running past the end of the file",
+       "<EOH>\r\n<CALL:4>K1XX <EOR>\r\n<CALL:4>DL1A <MODE:2>CW <NOTES:99>one\r\n<EOR>\r\n",
+       {"CALL", "MODE", "NOTES"},
+       {{"K1XX", 1}, {"DL1A", 1}}},
+      {"the same on the last line, which holds <EOR>",
+       "<EOH>\r\n<CALL:4>K1XX <EOR>\r\n<CALL:4>DL1A <MODE:2>CW <NOTES:99>one <EOR>",
+       {"CALL", "MODE", "NOTES"},
+       {{"K1XX", 1}, {"DL1A", 1}}},
+      {"the same after another record on the last line",
+       "<EOH>\r\n<CALL:4>K1XX <EOR> <CALL:4>K1XX <MODE:2>CW <NOTES:99>one <EOR>\r\n",
+       {"CALL", "MODE", "NOTES"},
+       {{"K1XX", 2}}},
+      {"a NOTES value running past the end without <EOR> is no record",
+       "<EOH>\r\n<CALL:4>K1XX <EOR>\r\n<CALL:4>DL1A <NOTES:99>one\r\ntwo\r\n",
+       {"CALL"},
+       {{"K1XX", 1}, {"DL1A", 0}}},
       {"a NOTES value that ends on its line",
        "<EOH>\r\n<CALL:4>K1XX <NOTES:3>one <EOR>\r\n<CALL:4>DL1A <EOR>\r\n",
        {"CALL", "NOTES"},
@@ -347,6 +370,43 @@ TEST(SourceAnalysis, LinesTakenManyAtOnceFindWhatLinesOneByOneFind) {
       for (int n = 1; n <= 11; ++n)
         EXPECT_EQ(a.inventory.callInList(call, n), expected.callInList(call, n));
     }
+  }
+}
+
+// A record that runs on past the place where a large file is split (a NOTES value here, or the
+// header) is read on by the first part, as a file read whole.
+TEST(SourceAnalysis, RecordRunningPastTheSplitPlaceIsReadWhole) {
+  const std::string filler = "<call:6>G4FILL <QSO_DATE:8>20200101 <BAND:3>20M <MODE:2>CW <EOR>";
+  std::string notes;
+  while (notes.size() < (std::size_t{60} << 10)) notes += filler + "\r\n";
+  notes += "<CALL:6>DL8INS <EOR>\r\n";
+  const std::string notesRecord =
+      "<CALL:6>DL9NOT <NOTES:" + std::to_string(notes.size() + 2) + ">\r\n" + notes;
+  const std::string header = "<ADIF_VER:5>3.1.4\r\n<EOH>\r\n";
+  std::string body;
+  while (body.size() < (std::size_t{170} << 10)) body += filler + "\r\n";
+  std::string longHeader;
+  while (longHeader.size() < (std::size_t{300} << 10)) longHeader += "about <EOR>\r\n";
+  const struct {
+    const char* name;
+    std::string log;
+  } cases[] = {
+      {"a NOTES value", header + body + notesRecord + body},
+      {"the header", longHeader + "<EOH> <CALL:6>DL8INS <EOR>\r\n" + body + notesRecord},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Analysis whole;
+    ASSERT_EQ(whole.run(c.log), AnalysisOutcome::Finished);
+    SplitAnalysis split;
+    ASSERT_EQ(split.run(c.log), AnalysisOutcome::Finished);
+    EXPECT_EQ(split.inventory.fieldNames, whole.inventory.fieldNames);
+    for (const char* call : {"DL9NOT", "DL8INS", "G4FILL"}) {
+      SCOPED_TRACE(call);
+      EXPECT_EQ(split.listsHolding(call), whole.listsHolding(call));
+    }
+    EXPECT_EQ(split.listsHolding("DL9NOT"), std::vector<int>{1});
+    EXPECT_EQ(split.listsHolding("DL8INS"), std::vector<int>{});
   }
 }
 

@@ -24,8 +24,10 @@ std::size_t cacheSetOf(const Key& key, std::size_t size, std::size_t ways) {
 }  // namespace
 
 void InventoryGatherer::addLine(std::string_view line) {
-  if (m_notesOwed > 0) {
-    continueNotes(line);
+  if (m_scanner.inNotes()) {
+    m_record += line;
+    m_record += kLineBreakMark;
+    act(m_scanner.continuation(line), m_notesLineStart);
     return;
   }
   if (m_record.empty() && addRecordLine(line)) return;
@@ -36,74 +38,59 @@ void InventoryGatherer::addLine(std::string_view line) {
   const std::size_t lineStart = m_record.size();
   m_record += ' ';
   m_record += line;
-  const EndTags tags = findEndTags(m_record, lineStart, true, true);
-  if (tags.notes != npos) {
-    // The tag's place in the trimmed line, as the reader finds it.
-    const std::string_view trimmed = base::trim(line);
-    const std::size_t notes =
-        tags.notes - lineStart - 1 - static_cast<std::size_t>(trimmed.data() - line.data());
-    m_notesOwed = notesBytesAfterLine(trimmed, notes);
-    if (m_notesOwed > 0) {
-      m_notesLineStart = lineStart;
-      m_record += kLineBreakMark;
-      m_notesOwed -= std::min(m_notesOwed, kLineBreakMark.size());
-      if (m_notesOwed == 0) m_notesOwed = 1;  // one line is read whatever the value owes
-      return;
-    }
-  }
-  // The header's line never reaches a record, not even a record that ends on it.
-  if (tags.eoh != npos) {
-    m_record.clear();
-    m_inventory.headerFound = true;
+  const RecordScanner::Step step = m_scanner.line(line);
+  if (step.kind == RecordScanner::Kind::Notes) {
+    m_notesLineStart = lineStart;
+    m_record += kLineBreakMark;
     return;
   }
-  std::size_t eor = tags.eor;
-  // Where the first field tag after the last <EOR> stands: the next <EOR> lies before it
-  // more often than not, and then the same tag answers again.
-  std::size_t nextTag = npos;
+  act(step, lineStart);
+}
+
+void InventoryGatherer::finish() {
+  if (m_scanner.inNotes()) act(m_scanner.end(), m_notesLineStart);
+}
+
+// `lineStart`: where the blank before the line (the first of a NOTES value's lines) stands.
+void InventoryGatherer::act(const RecordScanner::Step& step, std::size_t lineStart) {
+  switch (step.kind) {
+    case RecordScanner::Kind::Inside:
+    case RecordScanner::Kind::Notes:
+      return;
+    case RecordScanner::Kind::HeaderEnds:  // the header's lines never reach a record
+      m_record.clear();
+      m_inventory.headerFound = true;
+      return;
+    case RecordScanner::Kind::Ends:
+      break;
+  }
+  if (step.eor == npos) {  // after NOTES continuation lines: what follows an end tag is no record
+    analyseRecord(m_record);
+    m_record.clear();
+    return;
+  }
+  m_cuts.reset();
+  std::size_t eor = lineStart + 1 + step.eor;
   while (eor != npos) {
-    const std::size_t restStart = eor + 5;
-    if (nextTag == npos || nextTag < restStart) {
-      const std::size_t found = firstFieldTag(std::string_view(m_record).substr(restStart));
-      nextTag = found == npos ? npos : restStart + found;
-    }
-    if (nextTag == npos) {
+    const RecordCuts::Cut cut = m_cuts.after(m_record, eor);
+    if (cut.end == npos) {
       analyseRecord(std::string_view(m_record).substr(m_start));
       m_record.clear();
       m_start = 0;
       return;
     }
     // Another record follows on the same line: it starts afresh from one blank.
-    analyseRecord(std::string_view(m_record).substr(m_start, restStart - m_start));
-    const std::string_view next = base::trim(std::string_view(m_record).substr(restStart));
-    const auto from = static_cast<std::size_t>(next.data() - m_record.data());
-    m_record.resize(from + next.size());
-    m_start = from - 1;
+    analyseRecord(std::string_view(m_record).substr(m_start, cut.end - m_start));
+    m_record.resize(cut.next + base::trim(std::string_view(m_record).substr(cut.next)).size());
+    m_start = cut.next - 1;
     m_record[m_start] = ' ';
-    eor = findEndTags(m_record, m_start, false).eor;
-  }
-}
-
-void InventoryGatherer::continueNotes(std::string_view line) {
-  m_record += line;
-  m_record += kLineBreakMark;
-  m_notesOwed -= std::min(m_notesOwed, line.size() + kLineBreakMark.size());
-  if (m_notesOwed > 0) return;
-  // The value's lines are searched whole (a tag may run across their breaks), and the record
-  // ends with them: what follows an end tag there is no record of its own.
-  const EndTags tags = findEndTags(m_record, m_notesLineStart, true);
-  if (tags.eoh != npos) {
-    m_record.clear();
-    m_inventory.headerFound = true;
-  } else if (tags.eor != npos) {
-    analyseRecord(m_record);
-    m_record.clear();
+    eor = findRecordEnd(m_record, m_start);
   }
 }
 
 std::size_t InventoryGatherer::addPlainLines(base::LineReader& reader, std::size_t maxLines) {
   // Such a line only joins the record: it is appended after a blank, as it stands.
-  if (m_record.empty() || m_start > 0 || m_notesOwed > 0) return 0;
+  if (m_record.empty() || m_start > 0 || m_scanner.inNotes()) return 0;
   return reader.appendPlainLines(m_record, maxLines, std::numeric_limits<std::size_t>::max(),
                                  false);
 }
@@ -152,6 +139,8 @@ inline bool InventoryGatherer::addRecordLine(std::string_view line) {
     if (endTag) {
       if (lt.next()) return false;  // a second record, or a "<" in what follows
       if (callFound) m_inventory.countCall(call);
+      if (m_watch != nullptr) [[unlikely]]
+        m_watch->record(line, callFound ? &call : nullptr);
       return true;
     }
   }
@@ -183,6 +172,8 @@ inline void InventoryGatherer::analyseRecord(std::string_view text) {
     }
   }
   if (callTag != npos) m_inventory.countCall(call);
+  if (m_watch != nullptr) [[unlikely]]
+    m_watch->record(text, callTag != npos ? &call : nullptr);
 }
 
 inline InventoryGatherer::NameCacheSlot* InventoryGatherer::cacheSet(const char* start,

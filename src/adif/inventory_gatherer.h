@@ -9,19 +9,26 @@
 #include <vector>
 
 #include "adif/record_rule.h"
+#include "adif/record_scanner.h"
 #include "adif/source_inventory.h"
 #include "base/line_reader.h"
 
 namespace logsieve::adif {
 
 // Gathers the inventory of a source (field names, calls by number of QSOs) line by line, the
-// records ending where record_rule.h ends them. The record text keeps its letter case: names and
-// calls are upper-cased as they are taken, tags found in any case. The record being gathered is
-// m_record from m_start on; records ended on a line are passed over, not erased, so a log on one
-// line stays linear.
+// records ending where the run's end (the RecordScanner finds them for both). The record text keeps
+// its letter case: names and calls are upper-cased as they are taken, tags found in any case. The
+// record being gathered is m_record from m_start on; records ended on a line are passed over, not
+// erased, so a log on one line stays linear.
 class InventoryGatherer {
  public:
-  explicit InventoryGatherer(SourceInventory& inventory) : m_inventory(inventory) {}
+  // `afterHeader`: the lines given start after the header (the second part of a large file).
+  explicit InventoryGatherer(SourceInventory& inventory, base::ScanWidth width = base::widestScan(),
+                             bool afterHeader = false)
+      : m_inventory(inventory) {
+    m_scanner.setScanWidth(width);
+    m_scanner.reset(!afterHeader);
+  }
 
   // Makes `reader` watch for the tags that stop addPlainLines.
   static void watchTags(base::LineReader& reader) { reader.watchTags("<EO", "<NOTES:"); }
@@ -30,6 +37,28 @@ class InventoryGatherer {
   // tag or a NOTES tag, as addLine would (see watchTags); at most `maxLines` of them. Returns how
   // many it took; 0 leaves the next line to addLine.
   std::size_t addPlainLines(base::LineReader& reader, std::size_t maxLines);
+  // Takes the next line, or the lines inside a record up to one that may end it (a line-per-field
+  // log is taken far quicker so); how many, 0 at the end or on a failed reading.
+  std::size_t readLines(base::LineReader& reader) {
+    constexpr std::size_t kLinesAtOnce = 256;
+    if (const std::size_t plain = addPlainLines(reader, kLinesAtOnce)) return plain;
+    std::string_view line;
+    if (!reader.next(line)) return 0;
+    addLine(line);
+    return 1;
+  }
+  // At the end of the file: a NOTES value cut short by it ends its record as the run reads it.
+  void finish();
+  // Past the header, with no record begun: another gatherer can have read what follows.
+  bool betweenRecords() const {
+    return !m_scanner.inHeader() && !m_scanner.inNotes() && m_record.size() == m_start;
+  }
+  // Sees every record analysed, with the call counted from it (nullptr: none); for tests.
+  struct RecordWatch {
+    virtual ~RecordWatch() = default;
+    virtual void record(std::string_view text, const std::string_view* call) = 0;
+  };
+  void setRecordWatch(RecordWatch* watch) { m_watch = watch; }
   // Adds the names gathered from another part of the file that these lack.
   void takeNames(const std::vector<std::string>& upperNames);
   // Field names in alphabetical order, letter case ignored.
@@ -47,9 +76,8 @@ class InventoryGatherer {
   // after the end tag (so no second record and no name in a trailing comment), and the cache
   // knows every name in it. Anything else goes the general way.
   bool addRecordLine(std::string_view line);
-  // Appends a line of a NOTES value that runs past its line; at its end the record ends at the
-  // first end tag in the value's lines, if any.
-  void continueNotes(std::string_view line);
+  // Acts on what the scanner found on a line (or at the end of a NOTES value's lines).
+  void act(const RecordScanner::Step& step, std::size_t lineStart);
   // Every "<" starts a candidate name running to the next ":" anywhere after it, so a "<" inside
   // a value gives an extra, meaningless name; "<EOR>" gives none when no ":" follows. Names are
   // taken upper-cased, whatever the case of `text`.
@@ -92,9 +120,10 @@ class InventoryGatherer {
   std::array<NameCacheSlot, kNameCacheSize> m_nameCache{};
   std::size_t m_callIndex = kNoName;
   std::size_t m_notesIndex = kNoName;
-  // A NOTES value running past its line: the bytes it still owes, and where its line began.
-  std::size_t m_notesOwed = 0;
-  std::size_t m_notesLineStart = 0;
+  RecordScanner m_scanner;
+  RecordCuts m_cuts;
+  std::size_t m_notesLineStart = 0;  // where the line that began a NOTES value stands
+  RecordWatch* m_watch = nullptr;
   std::string m_record;
   std::size_t m_start = 0;
   std::array<char, kMaxNameLength> m_name;  // the name being looked up, upper-cased

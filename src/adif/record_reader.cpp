@@ -19,7 +19,7 @@ std::optional<std::string> RecordReader::open(const std::string& sourcePath) {
 std::optional<std::string> RecordReader::openRecords(const std::string& sourcePath,
                                                      std::uint64_t begin, std::uint64_t end) {
   reset(sourcePath);
-  m_inHeader = false;
+  m_scanner.reset(false);
   if (auto error = m_reader.open(sourcePath, begin, end)) return error;
   m_reader.setMaxLineLength(m_maxLineLength);
   m_reader.watchTags("<EOR>", "<NOTES:");
@@ -29,7 +29,7 @@ std::optional<std::string> RecordReader::openRecords(const std::string& sourcePa
 void RecordReader::reset(const std::string& sourcePath) {
   m_sourcePath = sourcePath;
   m_error.clear();
-  m_inHeader = true;
+  m_scanner.reset(true);
   m_headerEnded = false;
   m_headerBuffer.clear();
   m_headerLength = 0;
@@ -53,15 +53,15 @@ RecordReader::Step RecordReader::readLines(std::int64_t maxLines, std::int64_t& 
   lines = 1;
   Step step = readLine();
   // Lines inside a record without "<EOR>" or "<NOTES:" (in any case) are only appended.
-  while (step == Step::Line && lines < maxLines && !m_inHeader && !m_headerEnded && !m_complete &&
-         m_begin == 0 && !m_current.empty()) {
+  while (step == Step::Line && lines < maxLines && !m_scanner.inHeader() && !m_headerEnded &&
+         !m_complete && m_begin == 0 && !m_current.empty()) {
     const std::size_t taken = m_reader.appendPlainLines(
         m_current, static_cast<std::size_t>(maxLines - lines), m_maxRecordLength);
     if (taken > 0) {
       lines += static_cast<std::int64_t>(taken);
       m_recordEnd = m_current.size();
       if (m_current.size() > m_maxRecordLength) {
-        failTooLong();
+        failTooLong(false);
         return Step::Failed;
       }
       continue;
@@ -100,67 +100,61 @@ RecordReader::Step RecordReader::takeLine(std::string_view raw) {
   m_current += ' ';
   m_current += line;
 
-  const LineTags tags = findLineTags(line, m_reader.scanWidth());
+  RecordScanner::Step step = m_scanner.line(line);
   std::string_view lastLine = line;
-  bool continued = false;
-  if (tags.notes != std::string_view::npos &&
-      !appendNotesContinuation(line, tags.notes, lastLine, continued)) {
+  if (step.kind == RecordScanner::Kind::Notes && !takeNotesContinuation(step, lastLine)) {
     return Step::Failed;
   }
   if (m_current.size() - m_begin > m_maxRecordLength) {
-    failTooLong();
+    failTooLong(step.header);
     return Step::Failed;
   }
-  if (m_inHeader) {
-    if (!handleHeaderLine(lastLine)) return Step::Failed;
-    if (!m_inHeader) {  // the header's text never takes part in filtering
-      checkComplete(false, std::string::npos);
+  if (step.header && !handleHeaderLine(lastLine, step.kind == RecordScanner::Kind::HeaderEnds)) {
+    return Step::Failed;
+  }
+  switch (step.kind) {
+    case RecordScanner::Kind::HeaderEnds:  // the header's text never takes part in filtering
+      checkComplete(npos);
       return Step::Line;
-    }
+    case RecordScanner::Kind::Ends:
+      m_cuts.reset();
+      checkComplete(step.eor == npos ? m_searchFrom : m_searchFrom + 1 + step.eor,
+                    step.eor != npos);
+      return Step::Line;
+    default:  // a line inside a record
+      m_complete = false;
+      m_hasRest = false;
+      m_recordTaken = false;
+      m_recordEnd = m_current.size();
+      return Step::Line;
   }
-  if (!continued && tags.eor == std::string_view::npos) {  // a line inside a record
-    m_complete = false;
-    m_hasRest = false;
-    m_recordTaken = false;
-    m_recordEnd = m_current.size();
-    return Step::Line;
-  }
-  // Text read as NOTES continuation is searched whole: a tag may run across its line breaks.
-  if (continued) {
-    checkComplete(true, findRecordEnd(m_current, m_searchFrom));
-  } else {
-    checkComplete(false, m_searchFrom + 1 + tags.eor);
-  }
-  return Step::Line;
 }
 
 // A NOTES value that does not end on its line goes on in the following raw lines; each of them
 // is appended untrimmed and followed by the line-break mark.
-bool RecordReader::appendNotesContinuation(std::string_view line, std::size_t notesTag,
-                                           std::string_view& lastLine, bool& continued) {
-  const std::size_t owed = notesBytesAfterLine(line, notesTag);
-  if (owed == 0) return true;
+bool RecordReader::takeNotesContinuation(RecordScanner::Step& step, std::string_view& lastLine) {
   m_current += kLineBreakMark;
-  std::size_t taken = kLineBreakMark.size();
   std::string_view raw;
   do {
     if (!m_reader.next(raw)) {
-      if (m_reader.error().empty()) return true;
-      return fail("Cannot read " + m_sourcePath + ": " + m_reader.error());
+      if (!m_reader.error().empty())
+        return fail("Cannot read " + m_sourcePath + ": " + m_reader.error());
+      step = m_scanner.end();
+      return true;
     }
     m_current += raw;
     m_current += kLineBreakMark;
-    taken += raw.size() + kLineBreakMark.size();
     lastLine = raw;
-    continued = true;
-    if (m_current.size() - m_begin > m_maxRecordLength) return failTooLong();
-  } while (taken < owed);
+    if (m_current.size() - m_begin > m_maxRecordLength) return failTooLong(step.header);
+    step = m_scanner.continuation(raw);
+  } while (step.kind == RecordScanner::Kind::Notes);
   return true;
 }
 
-bool RecordReader::failTooLong() {
+// `header`: what has been gathered so far belongs to the header.
+bool RecordReader::failTooLong(bool header) {
   const std::string limit = base::sizeText(m_maxRecordLength);
-  if (m_inHeader) {  // what has been gathered so far belongs to the header
+  if (header) {
     return fail("Cannot read " + m_sourcePath + ": the header is longer than " + limit +
                 " (no <EOH> up to line " + std::to_string(m_reader.lineNumber()) + ")");
   }
@@ -169,14 +163,13 @@ bool RecordReader::failTooLong() {
               std::to_string(m_reader.lineNumber()) + ")");
 }
 
-bool RecordReader::handleHeaderLine(std::string_view line) {
+bool RecordReader::handleHeaderLine(std::string_view line, bool ends) {
   m_headerBuffer.emplace_back(line);
   m_headerLength += line.size();
-  if (!endsHeader(line)) {
-    if (m_headerLength > m_maxRecordLength) return failTooLong();
+  if (!ends) {
+    if (m_headerLength > m_maxRecordLength) return failTooLong(true);
     return true;
   }
-  m_inHeader = false;
   m_headerEnded = true;  // the stream writes the header out
   m_fieldTagLine = 0;
   m_current.clear();
@@ -185,17 +178,18 @@ bool RecordReader::handleHeaderLine(std::string_view line) {
   return true;
 }
 
-// Several records on one line (as some loggers append them): when what follows the first end tag
-// holds another field and no NOTES continuation was read, the record ends at that tag.
-void RecordReader::checkComplete(bool continued, std::size_t eor) {
-  m_complete = eor != std::string::npos;
+// `eor`: where the record's end tag stands in m_current, npos while it goes on. Several records
+// on one line (as some loggers append them): see RecordCuts; not after NOTES continuation lines.
+void RecordReader::checkComplete(std::size_t eor, bool mayCut) {
+  m_complete = eor != npos;
   m_hasRest = false;
   m_recordTaken = false;
   m_recordEnd = m_current.size();
-  if (!m_complete || continued) return;
-  const std::string_view rest = std::string_view(m_current).substr(eor + 5);
-  if (firstFieldTag(rest) != npos) {
-    m_recordEnd = eor + 5;
+  if (!m_complete || !mayCut) return;
+  const RecordCuts::Cut cut = m_cuts.after(m_current, eor);
+  if (cut.end != npos) {
+    m_recordEnd = cut.end;
+    m_next = cut.next;
     m_hasRest = true;
   }
 }
@@ -228,18 +222,16 @@ void RecordReader::finishRecord() {
   // its start needs it). It stays where it is in m_current: the byte before it, which belonged to
   // the record just taken, becomes the blank. Moving the rest instead would make a log written
   // on one line cost the square of its length.
-  std::size_t next = m_recordEnd;
-  while (next < m_current.size() && static_cast<unsigned char>(m_current[next]) <= 32) ++next;
-  m_begin = next - 1;
+  m_begin = m_next - 1;
   m_current[m_begin] = ' ';
   m_recordLine = m_reader.lineNumber();
   m_fieldTagLine = m_recordLine;  // the rest holds a field tag, or it would not be a record
   m_searchFrom = m_begin;
-  checkComplete(false, findRecordEnd(m_current, m_begin));
+  checkComplete(findRecordEnd(m_current, m_begin), true);
 }
 
 std::int64_t RecordReader::unfinishedRecordLine() const {
-  if (m_inHeader || m_complete || m_current.size() <= m_begin) return 0;
+  if (m_scanner.inHeader() || m_complete || m_current.size() <= m_begin) return 0;
   if (firstFieldTag(std::string_view(m_current).substr(m_begin)) == npos) return 0;
   if (m_fieldTagLine != 0) return m_fieldTagLine;
   // Its line is looked for in the source again, from where the record began: noting it on the

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "adif/record.h"
+#include "adif/record_scanner.h"
 #include "base/line_reader.h"
 
 namespace logsieve::adif {
@@ -39,7 +40,10 @@ class RecordReader {
                                          std::uint64_t end);
   // Reads the source ahead on a thread of its own (see LineReader::readAhead).
   void readAhead(std::uint64_t minimumSize) { m_reader.readAhead(minimumSize); }
-  void setScanWidth(base::ScanWidth width) { m_reader.setScanWidth(width); }
+  void setScanWidth(base::ScanWidth width) {
+    m_reader.setScanWidth(width);
+    m_scanner.setScanWidth(width);
+  }
   void close() { m_reader.close(); }
 
   // Reads one line (and the continuation lines of a multi-line NOTES value it starts).
@@ -53,7 +57,9 @@ class RecordReader {
 
   bool recordComplete() const { return m_complete; }
   // Past the header with no record begun: what follows can be read as records on their own.
-  bool betweenRecords() const { return !m_inHeader && m_current.size() == m_begin && !m_complete; }
+  bool betweenRecords() const {
+    return !m_scanner.inHeader() && m_current.size() == m_begin && !m_complete;
+  }
   bool endsAt(std::uint64_t offset) const { return m_reader.endsAt(offset); }
   bool passed(std::uint64_t offset) const { return m_reader.passed(offset); }
   std::int64_t lineNumber() const { return m_reader.lineNumber(); }
@@ -74,19 +80,19 @@ class RecordReader {
  private:
   Step noLineLeft();
   Step takeLine(std::string_view raw);
-  bool appendNotesContinuation(std::string_view line, std::size_t notesTag,
-                               std::string_view& lastLine, bool& continued);
+  bool takeNotesContinuation(RecordScanner::Step& step, std::string_view& lastLine);
   void reset(const std::string& sourcePath);
-  bool handleHeaderLine(std::string_view line);
-  bool failTooLong();
-  void checkComplete(bool continued, std::size_t eor);
+  bool handleHeaderLine(std::string_view line, bool ends);
+  bool failTooLong(bool header);
+  void checkComplete(std::size_t eor, bool mayCut = false);
   bool fail(std::string message);
 
   std::string m_sourcePath;
   base::LineReader m_reader;
   std::size_t m_maxLineLength = base::kMaxLineLength;
   std::size_t m_maxRecordLength = kMaxRecordLength;
-  bool m_inHeader = true;
+  RecordScanner m_scanner;
+  RecordCuts m_cuts;
   bool m_headerEnded = false;
   std::vector<std::string> m_headerBuffer;
   std::size_t m_headerLength = 0;
@@ -101,6 +107,7 @@ class RecordReader {
   bool m_complete = false;
   std::size_t m_recordEnd = 0;  // the record's length within m_current
   bool m_hasRest = false;       // another record starts after the end tag on its line
+  std::size_t m_next = 0;       // where it starts in m_current
   bool m_recordTaken = false;   // m_record holds the complete record (m_current may not)
   Record m_record;
   std::string m_error;

@@ -63,13 +63,16 @@ inline bool tagStandsAt(std::string_view text, std::size_t pos, std::string_view
   return true;
 }
 
-// Both tags a reader looks for on every (trimmed) line: the first "<NOTES:" and the first "<EOR>".
-// Only a '<' followed by "EO" or "NO" (in any case) can start either; only those are compared.
+// The tags a reader looks for on every line: the first "<NOTES:", the first "<EOR>" and, while
+// in the header (`wantHeaderEnd`), whether "<EOH>" stands on it. Only a '<' followed by "EO" or
+// "NO" (in any case) can start one; only those are compared.
 struct LineTags {
   std::size_t notes = npos;
   std::size_t eor = npos;
+  bool eoh = false;
 };
-inline LineTags findLineTags(std::string_view line, base::ScanWidth width) {
+inline LineTags findLineTags(std::string_view line, base::ScanWidth width,
+                             bool wantHeaderEnd = false) {
   constexpr base::TagStart kEo{'e', 'o'};
   constexpr base::TagStart kNo{'n', 'o'};
   const auto next = [&](std::size_t from) {
@@ -81,8 +84,10 @@ inline LineTags findLineTags(std::string_view line, base::ScanWidth width) {
       tags.eor = i;
     } else if (tags.notes == npos && tagStandsAt(line, i, "<NOTES:")) {
       tags.notes = i;
+    } else if (wantHeaderEnd && tagStandsAt(line, i, "<EOH>")) {
+      tags.eoh = true;
     }
-    if (tags.eor != npos && tags.notes != npos) break;
+    if (tags.eor != npos && tags.notes != npos && (!wantHeaderEnd || tags.eoh)) break;
   }
   return tags;
 }

@@ -16,17 +16,6 @@ namespace {
 
 constexpr std::uint64_t kToTheEnd = std::numeric_limits<std::uint64_t>::max();
 
-// Gives the analyser the next line, or the lines inside a record up to one that may end it (a
-// line-per-field log is taken far quicker so); how many, 0 at the end or on a failed reading.
-std::size_t readLines(base::LineReader& reader, InventoryGatherer& analyser) {
-  constexpr std::size_t kLinesAtOnce = 256;
-  if (const std::size_t plain = analyser.addPlainLines(reader, kLinesAtOnce)) return plain;
-  std::string_view line;
-  if (!reader.next(line)) return 0;
-  analyser.addLine(line);
-  return 1;
-}
-
 // What the second half of a large file held.
 struct PartInventory {
   SourceInventory inventory;
@@ -37,13 +26,13 @@ PartInventory analysePart(const std::string& path, std::uint64_t begin, base::Sc
                           const StopFlag& stopRequested, const std::stop_token& stop,
                           base::LinesRead& linesRead) {
   PartInventory part;
-  InventoryGatherer analyser(part.inventory);
+  InventoryGatherer analyser(part.inventory, width, true);
   base::LineReader reader;
   if (reader.open(path, begin, kToTheEnd)) return part;
   reader.setScanWidth(width);
   InventoryGatherer::watchTags(reader);
   std::int64_t lines = 0;
-  while (const std::size_t read = readLines(reader, analyser)) {
+  while (const std::size_t read = analyser.readLines(reader)) {
     lines += static_cast<std::int64_t>(read);
     linesRead.update(lines);
     if (stop.stop_requested() || stopRequested) {
@@ -55,6 +44,7 @@ PartInventory analysePart(const std::string& path, std::uint64_t begin, base::Sc
   // A failed reading is done again by the first thread, so that its message names the right
   // line.
   part.complete = reader.error().empty();
+  if (part.complete) analyser.finish();
   return part;
 }
 
@@ -112,7 +102,7 @@ AnalysisOutcome analyseSourceFile(
   frontEnd.setProgressPosition(0);
   frontEnd.setProgressVisible(true);
 
-  InventoryGatherer analyser(inventory);
+  InventoryGatherer analyser(inventory, options.scanWidth);
   std::optional<base::SecondHalf<PartInventory>> second;
   if (split != 0) {
     second.emplace([&path, split, &options, &stopRequested](const std::stop_token& stop,
@@ -134,9 +124,16 @@ AnalysisOutcome analyseSourceFile(
 
   std::int64_t position = 0;
   bool readingSecondPart = false;
+  const auto readOnAlone = [&]() -> std::optional<std::string> {
+    second.reset();
+    if (auto error = reader.open(path, split, kToTheEnd)) return error;
+    reader.setLinesBefore(position);
+    readingSecondPart = true;
+    return std::nullopt;
+  };
   InventoryGatherer::watchTags(reader);
   while (true) {
-    while (const std::size_t read = readLines(reader, analyser)) {
+    while (const std::size_t read = analyser.readLines(reader)) {
       position += static_cast<std::int64_t>(read);
       frontEnd.setProgressPosition(position + secondLines());
       frontEnd.processEvents();
@@ -147,6 +144,12 @@ AnalysisOutcome analyseSourceFile(
       return fail(reader.error());
     }
     if (!second || readingSecondPart) break;
+    // A record (or the header) running on past the split point: the second part was read from
+    // the wrong state, and this thread reads it on instead.
+    if (!analyser.betweenRecords()) {
+      if (auto error = readOnAlone()) return fail(*error);
+      continue;
+    }
     const bool finished = second->wait([&] {
       frontEnd.setProgressPosition(position + secondLines());
       return keepGoing();
@@ -162,12 +165,10 @@ AnalysisOutcome analyseSourceFile(
     if (stopRequested) return stopped();
     // The second part failed: read it here, so that a message names the line as counted from
     // the start of the file.
-    second.reset();
-    if (auto error = reader.open(path, split, kToTheEnd)) return fail(*error);
-    reader.setLinesBefore(position);
-    readingSecondPart = true;
+    if (auto error = readOnAlone()) return fail(*error);
   }
   reader.close();
+  analyser.finish();
   analyser.sortNames();
 
   if (!inventory.headerFound) {
