@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Whole-program cases of logsieve-cli, one per tests/golden/*.txtar: the files a case holds are
-// written to a fresh folder, "args" is run there (the clock pinned, the shipped lists), and each
-// "want/NAME" must equal the file NAME byte for byte; want/stdout, want/stderr and want/exit
-// are what the program printed and returned. LOGSIEVE_UPDATE_GOLDEN=1 writes what it got instead.
+// Whole-program cases of logsieve-cli, one per tests/golden/*.txtar: each opens with a comment
+// saying what it guards; the files a case holds are written to a fresh folder, "args" is run
+// there (the clock pinned, the shipped lists), and each "want/NAME" must equal the file NAME byte
+// for byte ("(missing)" when there must be none); want/stdout, want/stderr and want/exit are what
+// the program printed and returned. LOGSIEVE_UPDATE_GOLDEN=1 writes what it got instead.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -23,11 +24,12 @@ namespace logsieve::cli {
 namespace {
 
 using Archive = std::map<std::string, std::string>;  // file name -> bytes, in name order
+constexpr const char* kComment = "";                 // the text before the first file
 
 // txtar: a line "-- NAME --" starts each file, which runs to the next such line.
 Archive parseArchive(const std::string& text) {
   Archive files;
-  std::string* current = nullptr;
+  std::string* current = &files[kComment];
   std::size_t at = 0;
   while (at < text.size()) {
     std::size_t end = text.find('\n', at);
@@ -44,8 +46,10 @@ Archive parseArchive(const std::string& text) {
 }
 
 std::string archiveText(const Archive& files) {
-  std::string text;
-  for (const auto& [name, bytes] : files) text += "-- " + name + " --\n" + bytes;
+  std::string text = files.at(kComment);
+  for (const auto& [name, bytes] : files) {
+    if (name != kComment) text += "-- " + name + " --\n" + bytes;
+  }
   return text;
 }
 
@@ -71,9 +75,10 @@ TEST_P(GoldenTest, GivesTheWantedFilesAndMessages) {
   const std::string archivePath = GetParam();
   Archive files = parseArchive(testing::readFile(archivePath));
   ASSERT_TRUE(files.count("args")) << "no args in " << archivePath;
+  EXPECT_FALSE(files[kComment].empty()) << archivePath << " says nothing of what it guards";
   testing::TempDir dir;
   for (const auto& [name, bytes] : files) {
-    if (name != "args" && !name.starts_with("want/")) dir.write(name, bytes);
+    if (name != kComment && name != "args" && !name.starts_with("want/")) dir.write(name, bytes);
   }
   std::vector<std::string> args = {"--lists", testing::dataFolder()};
   for (const std::string& word : words(files["args"])) args.push_back(word);

@@ -25,25 +25,6 @@ const std::string kLog =
     "<CALL:4>DL1A <BAND:3>20M <MODE:2>CW <EOR>\r\n"
     "<CALL:4>K1XX <BAND:3>40M <MODE:3>SSB <NOTES:10>two\r\nlines <EOR>\r\n";
 
-TEST(Cli, FiltersASourceAndPrintsTheFinalMessage) {
-  TempDir dir;
-  const std::string source = dir.write("log.adi", kLog);
-  const auto result = runWith({"--lists", testing::dataFolder(), source});
-  EXPECT_EQ(result.exitCode, kExitOk) << result.err;
-  EXPECT_EQ(result.out,
-            "End of Filtering!\n\nFound Records: 2\nOther  Records: 0\nTotal   Records: 2\n\n"
-            "Filtered records are saved in file:\n" +
-                dir.file("log_filtered.adi") + "\n\nOther records are saved in file:\n" +
-                dir.file("log_unfiltered.adi") + "\n");
-  EXPECT_EQ(result.err, "");
-  const std::string filtered = testing::readFile(dir.file("log_filtered.adi"));
-  EXPECT_NE(
-      filtered.find("<EOH>\r\n <CALL:4>DL1A <BAND:3>20M <MODE:2>CW <EOR>\r\n"
-                    " <CALL:4>K1XX <BAND:3>40M <MODE:3>SSB <NOTES:10>two\r\nlines <EOR>\r\n\r\n"),
-      std::string::npos);
-  EXPECT_EQ(testing::readFile(source), kLog);
-}
-
 TEST(Cli, OutputPathsFollowTheSourceAsGiven) {
   TempDir dir;
   dir.write("log.adif", kLog);
@@ -146,6 +127,17 @@ TEST(Cli, AnOutputThatCannotBeWrittenFailsNamingTheFileAndLeavesTheSource) {
   EXPECT_EQ(result.err, "Cannot create " + dir.file("log_filtered.adi") + ": Is a directory\n");
   EXPECT_EQ(result.out, "");
   EXPECT_EQ(testing::readFile(source), kLog);
+}
+
+// Something at the path that is no readable file, with a source the analysis would refuse: the
+// profile is read first.
+TEST(Cli, AProfileIsReadBeforeTheSource) {
+  const TempDir dir;
+  const std::string noHeader = dir.write("plain.adi", "<CALL:4>DL1A <EOR>\n");
+  const auto folder =
+      runWith({"--settings", dir.path(), "--lists", testing::dataFolder(), noHeader});
+  EXPECT_EQ(folder.exitCode, kExitUsage);
+  EXPECT_EQ(folder.err, "Cannot read " + dir.path() + ": not a regular file\n");
 }
 
 }  // namespace

@@ -103,8 +103,7 @@ class FieldExtractorTest : public QObject {
       extractor.dialog.moveDown();
     }
     QStringList fields;
-    for (const std::string& name : extractor.kept())
-      fields << QString::fromStdString(name);
+    for (const std::string& name : extractor.kept()) fields << QString::fromStdString(name);
     QCOMPARE(fields, after);
   }
 
@@ -131,11 +130,9 @@ class FieldExtractorTest : public QObject {
     Extractor extractor(fieldNames, chosen);
     extractor.dialog.minimumFields();
     QStringList fields;
-    for (const std::string& name : extractor.kept())
-      fields << QString::fromStdString(name);
+    for (const std::string& name : extractor.kept()) fields << QString::fromStdString(name);
     QCOMPARE(fields, after);
-    QCOMPARE(extractor.dialog.leftNames().size() + extractor.kept().size(),
-             fieldNames.size());
+    QCOMPARE(extractor.dialog.leftNames().size() + extractor.kept().size(), fieldNames.size());
   }
 
   void clickingOneListClearsTheOther() {

@@ -37,9 +37,8 @@ struct ListDialog {
 
 ListDialog listDialog(testing::DesktopFixture& desktop, const QString& which) {
   if (which == "bands")
-    return {desktop.windows().bands, [&desktop]() -> const std::vector<bool>& {
-              return desktop.settings().selectedBands;
-            }};
+    return {desktop.windows().bands,
+            [&desktop]() -> const std::vector<bool>& { return desktop.settings().selectedBands; }};
   return {desktop.windows().modes,
           [&desktop]() -> const std::vector<bool>& { return desktop.settings().selectedModes; }};
 }

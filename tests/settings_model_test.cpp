@@ -1,0 +1,287 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "settings/settings_model.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "support/shipped_lists.h"
+#include "support/test_files.h"
+
+namespace logsieve::settings {
+namespace {
+
+using filter::Criterion;
+using filter::FilterSettings;
+using filter::Role;
+using filter::SettingRow;
+using filter::SettingType;
+
+const DateFormat& cDateFormat() {
+  static const DateFormat format("%m/%d/%y");
+  return format;
+}
+
+// An analysis that finds these field names and the header.
+SettingsModel::Analyser finding(std::vector<std::string> names,
+                                adif::AnalysisOutcome outcome = adif::AnalysisOutcome::Finished) {
+  return
+      [names, outcome](const std::string&, adif::SourceInventory& inventory, const auto& restore) {
+        inventory.fieldNames = names;
+        inventory.headerFound = outcome != adif::AnalysisOutcome::HeaderMissing;
+        if (outcome == adif::AnalysisOutcome::Finished) restore(inventory);
+        return outcome;
+      };
+}
+
+class SettingsModelTest : public ::testing::Test {
+ protected:
+  bool use(Criterion criterion) const {
+    return filter::boundValue<bool>(filter::useRow(criterion).member, model.stored());
+  }
+  std::string source() { return dir.write("log.adi", "<EOH>\n"); }
+  long selectedBands() const {
+    return std::count(model.filter().selectedBands.begin(), model.filter().selectedBands.end(),
+                      true);
+  }
+
+  testing::TempDir dir;
+  SettingsModel model{testing::shippedLists()};
+  std::vector<Change> changes;
+};
+
+// Changing a detail of a group ticks the group's use box; the other controls tick nothing.
+TEST_F(SettingsModelTest, EveryDetailTicksItsUseBoxAndNothingElseTicks) {
+  for (const SettingRow& row : filter::settingRows()) {
+    if (row.role == Role::Use || row.control.empty()) continue;
+    SCOPED_TRACE(std::string(row.section) + "/" + std::string(row.key));
+    SettingsModel fresh(testing::shippedLists());
+    fresh.chooseSource(source(), finding({"CALL", "GRIDSQUARE"}), nullptr);
+    const filter::StoredSettings before = fresh.stored();
+    switch (row.type) {
+      case SettingType::Flag:
+        fresh.setFlag(row, !filter::boundValue<bool>(row.member, before));
+        break;
+      case SettingType::Text:
+      case SettingType::CapitalText:
+      case SettingType::Path:
+        fresh.setText(row, "K1*");
+        break;
+      case SettingType::Number:
+        fresh.setNumber(row, row.maximum);
+        break;
+      case SettingType::Date:
+        fresh.setDate(row, {2001, 2, 3});
+        break;
+      case SettingType::FieldName:
+      case SettingType::FieldPosition:
+        fresh.chooseField(row, "GRIDSQUARE", true);
+        break;
+      case SettingType::Country:
+        fresh.chooseCountry("291", true);
+        break;
+      default:
+        continue;  // options: the window's radio buttons
+    }
+    for (const Criterion criterion : filter::switchOffOrder()) {
+      const bool ticks = row.role == Role::Detail && row.criterion == criterion;
+      EXPECT_EQ(filter::boundValue<bool>(filter::useRow(criterion).member, fresh.stored()), ticks)
+          << "use box of criterion " << static_cast<int>(criterion);
+    }
+  }
+}
+
+TEST_F(SettingsModelTest, PrintFiltersExcludeEachOther) {
+  model.setFlag(filter::useRow(Criterion::TrxManagerPrint), true);
+  model.setFlag(filter::rowOf(&FilterSettings::logger32PrintQsl), true);  // ticks its own
+  EXPECT_TRUE(use(Criterion::Logger32Print));
+  EXPECT_FALSE(use(Criterion::TrxManagerPrint));
+  model.setFlag(filter::rowOf(&FilterSettings::trxManagerPrintBlank), true);
+  EXPECT_TRUE(use(Criterion::TrxManagerPrint));
+  EXPECT_FALSE(use(Criterion::Logger32Print));
+  EXPECT_TRUE(model.filter().logger32PrintQsl);  // the details stay
+}
+
+TEST_F(SettingsModelTest, AFilterSwitchedOffForgetsItsSelection) {
+  for (const Criterion criterion : {Criterion::Band, Criterion::Mode}) {
+    model.selectAll(criterion);
+    model.setFlag(filter::useRow(criterion), true);
+    model.setFlag(filter::useRow(criterion), false);
+    const auto& flags =
+        criterion == Criterion::Band ? model.filter().selectedBands : model.filter().selectedModes;
+    EXPECT_EQ(std::count(flags.begin(), flags.end(), true), 0);
+  }
+}
+
+struct ZonesOffCase {
+  const char* name;
+  std::vector<int> cq;
+  std::vector<int> itu;
+  bool ituAfter;
+};
+
+// Both groups are cleared zone by zone, CQ first: the last group that changed is chosen.
+TEST_F(SettingsModelTest, ZonesFilterOffClearsEveryZone) {
+  const ZonesOffCase cases[] = {
+      {"ticks in both groups: ITU ends chosen", {2}, {10}, true},
+      {"ticks in CQ only: CQ ends chosen", {2}, {}, false},
+      {"no ticks: the choice stays", {}, {}, true},
+  };
+  for (const ZonesOffCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    SettingsModel fresh(testing::shippedLists());
+    for (int zone : c.cq) fresh.setZone(ZoneGroup::Cq, zone, true);
+    for (int zone : c.itu) fresh.setZone(ZoneGroup::Itu, zone, true);
+    fresh.chooseZoneGroup(ZoneGroup::Itu);
+    fresh.setFlag(filter::useRow(Criterion::Zones), true);
+    fresh.setFlag(filter::useRow(Criterion::Zones), false);
+    const FilterSettings& settings = fresh.filter();
+    EXPECT_TRUE(std::none_of(settings.cqZoneSelected.begin(), settings.cqZoneSelected.end(),
+                             [](bool on) { return on; }));
+    EXPECT_TRUE(std::none_of(settings.ituZoneSelected.begin(), settings.ituZoneSelected.end(),
+                             [](bool on) { return on; }));
+    EXPECT_EQ(settings.ituZones, c.ituAfter);
+    EXPECT_EQ(settings.cqZones, !c.ituAfter);
+  }
+}
+
+TEST_F(SettingsModelTest, AZoneThatReallyChangesChoosesItsGroup) {
+  const struct {
+    const char* name;
+    std::vector<int> ticked;  // CQ zones
+    bool selectAll;           // else clear all
+    bool cqAfter;
+  } cases[] = {
+      {"select all changing nothing keeps ITU",
+       [] {
+         std::vector<int> all;
+         for (int zone = 1; zone <= 40; ++zone) all.push_back(zone);
+         return all;
+       }(),
+       true, false},
+      {"clear all that clears zone 3 chooses CQ", {3}, false, true},
+      {"clear all changing nothing keeps ITU", {}, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SettingsModel fresh(testing::shippedLists());
+    for (int zone : c.ticked) fresh.setZone(ZoneGroup::Cq, zone, true);
+    fresh.chooseZoneGroup(ZoneGroup::Itu);
+    fresh.setAllZones(ZoneGroup::Cq, c.selectAll);
+    EXPECT_EQ(fresh.filter().cqZones, c.cqAfter);
+    EXPECT_EQ(fresh.filter().ituZones, !c.cqAfter);
+  }
+}
+
+TEST_F(SettingsModelTest, SwitchingAllOffUnticksEveryUseBoxAndKeepsTheRest) {
+  model.selectAll(Criterion::Band);  // the band filter stays off: its selection stays
+  model.selectAll(Criterion::Mode);
+  for (const Criterion criterion : filter::switchOffOrder())
+    model.setFlag(filter::useRow(criterion), true);
+  model.setText(filter::rowOf(&FilterSettings::call), "K1ABC");
+  model.setFlag(filter::useRow(Criterion::Band), false);
+  model.selectAll(Criterion::Band);
+
+  model.switchAllFiltersOff();
+
+  for (const Criterion criterion : filter::switchOffOrder()) EXPECT_FALSE(use(criterion));
+  EXPECT_EQ(selectedBands(), static_cast<long>(model.filter().selectedBands.size()));
+  EXPECT_EQ(
+      std::count(model.filter().selectedModes.begin(), model.filter().selectedModes.end(), true),
+      0);
+  EXPECT_EQ(model.filter().call, "K1ABC");
+}
+
+TEST_F(SettingsModelTest, TheCountryIsKeptByItsNumberInEitherOrder) {
+  const lists::ReferenceLists& lists = model.lists();
+  model.chooseCountry("291", false);
+  EXPECT_FALSE(use(Criterion::Country));  // shown by the program: no choice of the user's
+  const int byNumber = model.filter().shownCountryPosition(lists);
+  model.chooseCountryOrder(true);
+  const int byName = model.filter().shownCountryPosition(lists);
+  EXPECT_NE(byNumber, byName);
+  EXPECT_EQ(lists::countryNumber(lists.countriesByName[static_cast<std::size_t>(byName)]), "291");
+  model.chooseCountry("", true);  // typed text that is no entry
+  EXPECT_TRUE(use(Criterion::Country));
+  EXPECT_EQ(model.filter().shownCountryPosition(lists), -1);
+}
+
+TEST_F(SettingsModelTest, BrowseKeepsTheFieldChoicesTheNewSourceHas) {
+  const struct {
+    const char* name;
+    std::vector<std::string> second;
+    bool kept;
+  } cases[] = {
+      {"new file has the fields", {"CALL", "QSL_VIA"}, true},
+      {"new file lacks them", {"CALL"}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SettingsModel fresh(testing::shippedLists());
+    fresh.chooseSource(source(), finding({"CALL", "QSL_VIA"}), nullptr);
+    for (const auto member :
+         {&FilterSettings::userField, &FilterSettings::uniqueField, &FilterSettings::fileField}) {
+      const SettingRow& row = filter::rowOf(member);
+      fresh.chooseField(row, "QSL_VIA", false);
+      fresh.setFlag(filter::useRow(row.criterion), true);
+    }
+    fresh.chooseSource(source(), finding(c.second), nullptr);
+    const std::string expected = c.kept ? "QSL_VIA" : "";
+    const FilterSettings& settings = fresh.filter();
+    EXPECT_EQ(settings.userField, expected);
+    EXPECT_EQ(settings.uniqueField, expected);
+    EXPECT_EQ(settings.fileField, expected);
+    EXPECT_EQ(settings.useUserFilter, c.kept);
+    EXPECT_EQ(settings.useUniqueValueFilter, c.kept);
+    EXPECT_EQ(settings.useFileDataFilter, c.kept);
+  }
+}
+
+TEST_F(SettingsModelTest, AnAnalysisLeavesTheFieldBoxesAsItsOutcomeSays) {
+  model.chooseSource(source(), finding({"BAND", "CALL"}), nullptr);
+  ASSERT_EQ(model.fieldBoxes().file, (std::vector<std::string>{"BAND", "CALL"}));
+  EXPECT_TRUE(model.fieldsEnabled());
+
+  // No header: the user box gets the names gathered, the others keep what they held.
+  model.chooseSource(source(), finding({"MODE"}, adif::AnalysisOutcome::HeaderMissing), nullptr);
+  EXPECT_EQ(model.fieldBoxes().user, std::vector<std::string>{"MODE"});
+  EXPECT_TRUE(model.fieldBoxes().unique.empty());
+  EXPECT_EQ(model.fieldBoxes().file, (std::vector<std::string>{"BAND", "CALL"}));
+  EXPECT_TRUE(model.sourceShown());
+
+  // Stopped: the source box shows nothing, so no run starts.
+  model.chooseSource(source(), finding({}, adif::AnalysisOutcome::Stopped), nullptr);
+  EXPECT_FALSE(model.sourceShown());
+}
+
+TEST_F(SettingsModelTest, LoadedValuesNeverReactOnEachOther) {
+  IniFile ini;
+  ini.parse(
+      "[Logger32-print]\nUse QSL print filter=1\nQSL=1\n"
+      "[TRX-Manager-print]\nUse QSL print filter=1\nL=1\n"
+      "[Zones]\nCQ Zones=0\nITU Zones=1\nCQ Zone 14=1\n"
+      "[Band]\nUse band filter=0\n20M=1\n");
+  model.listen([this](const Change& change) { changes.push_back(change); });
+  model.load(&ini, std::nullopt, {}, cDateFormat(), {2024, 5, 6});
+  EXPECT_TRUE(use(Criterion::Logger32Print) && use(Criterion::TrxManagerPrint));
+  EXPECT_TRUE(model.filter().ituZones && !model.filter().cqZones);
+  EXPECT_TRUE(model.filter().cqZoneSelected[13]);
+  EXPECT_EQ(selectedBands(), 1);
+  ASSERT_FALSE(changes.empty());
+  EXPECT_EQ(changes.back().topic, Topic::Everything);
+}
+
+TEST_F(SettingsModelTest, ALoadInterruptedDuringTheAnalysisReadsNothingMore) {
+  IniFile ini;
+  ini.parse("[General]\nFile Name=" + source() + "\nCall=DL1ABC\n");
+  const SettingsModel::Loaded loaded = model.load(&ini, std::nullopt, finding({"CALL"}),
+                                                  cDateFormat(), {2024, 5, 6}, [] { return true; });
+  EXPECT_EQ(loaded.analysis, adif::AnalysisOutcome::Finished);
+  EXPECT_FALSE(loaded.applied);
+  EXPECT_EQ(model.filter().call, "");
+}
+
+}  // namespace
+}  // namespace logsieve::settings
