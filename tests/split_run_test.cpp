@@ -191,6 +191,14 @@ const SplitCase kCases[] = {
     {"unique calls met in both halves", plainLog, [](SplitRun&) {}, true},
     {"every call", plainLog, [](SplitRun& run) { run.settings.useUniqueValueFilter = false; },
      true},
+    // The log's QSOs all have one date and no time: the same call on the same band is one QSO.
+    {"duplicate QSOs met in both halves", plainLog,
+     [](SplitRun& run) {
+       run.settings.useUniqueValueFilter = false;
+       run.settings.useDuplicatesFilter = true;
+       run.settings.duplicatesSameMode = false;
+     },
+     true},
     {"fields extracted", plainLog,
      [](SplitRun& run) {
        run.settings.useFieldsFilter = true;

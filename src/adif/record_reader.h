@@ -98,8 +98,9 @@ class RecordReader {
   std::size_t m_headerLength = 0;
   std::string m_current;
   std::size_t m_begin = 0;  // where the current record starts in m_current (after records taken)
-  std::int64_t m_recordLine = 0;     // the line on which the current record began
-  std::uint64_t m_recordOffset = 0;  // where that line begins in the source
+  std::int64_t m_recordLine = 0;      // the line on which the current record began
+  std::uint64_t m_recordOffset = 0;   // where that line begins in the source
+  std::uint64_t m_recordOrdinal = 0;  // records before it that began on that line
   // The line of its first field tag when it began after another record's end tag on its line,
   // else 0.
   std::int64_t m_fieldTagLine = 0;

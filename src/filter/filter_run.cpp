@@ -42,6 +42,7 @@ FilterRun::~FilterRun() = default;
 RunOutcome FilterRun::startRun(bool sourceBoxShowsFile) {
   m_stopRequested = false;
   m_uniqueValues.clear();
+  m_duplicates.reset();
   m_router.reset();
   m_secondHalfTaken = false;
   m_unfinishedRecordLine = 0;
@@ -95,6 +96,9 @@ RunOutcome FilterRun::startRun(bool sourceBoxShowsFile) {
     }
     m_progressMaximum = count.lines;
   }
+  if (m_settings.useDuplicatesFilter) {
+    if (const RunOutcome found = findDuplicates(); found != RunOutcome::Finished) return found;
+  }
   m_stream.setClock(m_clock);
   m_stream.setScanWidth(m_splitOptions.scanWidth);
   if (auto error = m_stream.open(m_settings.fileName, m_paths)) {
@@ -146,6 +150,39 @@ RunOutcome FilterRun::startRun(bool sourceBoxShowsFile) {
   }
   m_frontEnd.focusStatistics();
   return RunOutcome::Finished;
+}
+
+// One pass over the source before the run, in the progress bar as the analysis is.
+RunOutcome FilterRun::findDuplicates() {
+  m_frontEnd.setProgressMaximum(m_progressMaximum);
+  m_frontEnd.setProgressPosition(0);
+  m_frontEnd.setProgressVisible(true);
+  m_frontEnd.setAnalysisBannerVisible(true);
+  m_frontEnd.setRunning(true);  // "Stop" ends the search too
+  const DuplicateKeys keys(DuplicateRule::of(m_settings), m_lists);
+  DuplicateSearch search = filter::findDuplicates(
+      m_settings.fileName, keys, m_settings.duplicateMinutes,
+      [this](std::int64_t lines) {
+        m_frontEnd.setProgressPosition(std::min(lines, m_progressMaximum));
+        m_frontEnd.processEvents();
+        return !stopConfirmed();
+      },
+      m_splitOptions);
+  m_frontEnd.setAnalysisBannerVisible(false);
+  m_frontEnd.setProgressVisible(false);
+  switch (search.outcome) {
+    case DuplicateSearch::Outcome::Found:
+      m_duplicates = std::move(search.duplicates);
+      return RunOutcome::Finished;
+    case DuplicateSearch::Outcome::Stopped:
+      m_frontEnd.setRunning(false);
+      return RunOutcome::Stopped;
+    case DuplicateSearch::Outcome::Failed:
+      break;
+  }
+  m_frontEnd.setRunning(false);
+  m_frontEnd.showMessage(MessageKind::Error, search.error);
+  return RunOutcome::Failed;
 }
 
 // Reads the records of the source one batch of lines at a time, and at the split point of a
@@ -210,10 +247,10 @@ void FilterRun::startSecondHalf() {
   m_split = base::findSplitPoint(m_settings.fileName, m_splitOptions, 0.46, adif::recordSplitPlace);
   if (m_split == 0) return;
   m_statisticsLayout = m_statistics != nullptr ? m_statistics->layoutChanges() : 0;
-  m_secondHalf =
-      SecondHalfRun::start(m_settings, m_statistics != nullptr ? &m_statistics->options() : nullptr,
-                           m_lists, m_inventory, m_externalValues, m_split,
-                           base::folderOf(m_paths.filtered), m_splitOptions.scanWidth);
+  m_secondHalf = SecondHalfRun::start(
+      m_settings, m_statistics != nullptr ? &m_statistics->options() : nullptr, m_lists,
+      m_inventory, m_externalValues, m_duplicates ? &*m_duplicates : nullptr, m_split,
+      base::folderOf(m_paths.filtered), m_splitOptions.scanWidth);
 }
 
 // The first half has been read up to the split point: waits for the second, and takes its
@@ -324,8 +361,13 @@ FilterRun::Routing FilterRun::testAndRoute(const adif::Record& record) {
     if (const auto value = adif::fieldValue(record, m_settings.uniqueField))
       m_uniqueValues.prefetch(*value);
   }
-  const CriteriaContext context{m_settings,       m_lists,          m_inventory,
-                                m_externalValues, &m_criteriaCache, true};
+  const CriteriaContext context{m_settings,
+                                m_lists,
+                                m_inventory,
+                                m_externalValues,
+                                &m_criteriaCache,
+                                true,
+                                m_duplicates ? &*m_duplicates : nullptr};
   const CriteriaAnswer answer = evaluateCriteria(record, context);
   const bool cancelled = !showProblems(answer.problems);
   if (cancelled || answer.verdict == CriteriaVerdict::EndRun) {

@@ -62,6 +62,8 @@ class FilterRun {
   // How meeting the split point of a large source ended.
   enum class Join { Merged, ReadOn, Stopped, Failed };
 
+  // The duplicates of the source, when the duplicates filter is on; Finished when found.
+  RunOutcome findDuplicates();
   RunOutcome readSource();
   Routing testAndRoute(const adif::Record& record);
   // Shows the problems in order; false when one was answered Cancel.
@@ -96,6 +98,7 @@ class FilterRun {
   base::OutputFile m_csv;
   lists::NameSet m_uniqueValues;
   lists::NameSet m_externalValues;
+  std::optional<DuplicateSet> m_duplicates;  // found before the run, when the filter is on
   std::int64_t m_progressMaximum = 0;
   // On a large source, the records after m_split are tested by a thread of their own.
   std::unique_ptr<SecondHalfRun> m_secondHalf;

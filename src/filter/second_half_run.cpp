@@ -53,9 +53,10 @@ bool SecondHalfRun::PartReader::read(std::size_t length, std::string& text) {
 std::unique_ptr<SecondHalfRun> SecondHalfRun::start(
     const FilterSettings& settings, const stats::StatisticsOptions* options,
     const lists::ReferenceLists& lists, const adif::SourceInventory& inventory,
-    const lists::NameSet& externalValues, std::uint64_t split, const std::string& outputDirectory,
-    base::ScanWidth width) {
-  auto part = std::make_unique<SecondHalfRun>(settings, options, lists, inventory, externalValues);
+    const lists::NameSet& externalValues, const DuplicateSet* duplicates, std::uint64_t split,
+    const std::string& outputDirectory, base::ScanWidth width) {
+  auto part = std::make_unique<SecondHalfRun>(settings, options, lists, inventory, externalValues,
+                                              duplicates);
   if (!part->open(settings.fileName, split, outputDirectory, width)) return nullptr;
   part->m_job.emplace([raw = part.get()](const std::stop_token& stop, base::LinesRead& lines) {
     const bool succeeded = raw->readAll(stop, lines);
@@ -75,7 +76,7 @@ SecondHalfRun::SecondHalfRun(const FilterSettings& settings,
                              const stats::StatisticsOptions* options,
                              const lists::ReferenceLists& lists,
                              const adif::SourceInventory& inventory,
-                             const lists::NameSet& externalValues)
+                             const lists::NameSet& externalValues, const DuplicateSet* duplicates)
     : m_settings(settings),
       m_options(options != nullptr ? std::optional(*options) : std::nullopt),
       m_statistics(m_options ? std::make_unique<stats::StatisticsTables>(*m_options, lists)
@@ -83,6 +84,7 @@ SecondHalfRun::SecondHalfRun(const FilterSettings& settings,
       m_lists(lists),
       m_inventory(inventory),
       m_externalValues(externalValues),
+      m_duplicates(duplicates),
       m_cache(lists),
       m_router(m_settings, m_statistics.get(), m_filtered, m_unfiltered) {}
 
@@ -123,7 +125,8 @@ bool SecondHalfRun::readAll(const std::stop_token& stop, base::LinesRead& linesR
 // As the run tests a record, except that a data problem gives the part up and the records that
 // may be the first with their unique value are kept aside.
 bool SecondHalfRun::testAndRoute(const adif::Record& record) {
-  const CriteriaContext context{m_settings, m_lists, m_inventory, m_externalValues, &m_cache, true};
+  const CriteriaContext context{m_settings, m_lists, m_inventory, m_externalValues,
+                                &m_cache,   true,    m_duplicates};
   const CriteriaAnswer answer = evaluateCriteria(record, context);
   if (!answer.problems.empty() || answer.verdict == CriteriaVerdict::EndRun) return false;
   if (answer.passes() && m_settings.useUniqueValueFilter) {

@@ -94,11 +94,11 @@ class SecondHalfRun {
   static std::unique_ptr<SecondHalfRun> start(
       const FilterSettings& settings, const stats::StatisticsOptions* options,
       const lists::ReferenceLists& lists, const adif::SourceInventory& inventory,
-      const lists::NameSet& externalValues, std::uint64_t split, const std::string& outputDirectory,
-      base::ScanWidth width);
+      const lists::NameSet& externalValues, const DuplicateSet* duplicates, std::uint64_t split,
+      const std::string& outputDirectory, base::ScanWidth width);
   SecondHalfRun(const FilterSettings& settings, const stats::StatisticsOptions* options,
                 const lists::ReferenceLists& lists, const adif::SourceInventory& inventory,
-                const lists::NameSet& externalValues);
+                const lists::NameSet& externalValues, const DuplicateSet* duplicates);
   ~SecondHalfRun();
   SecondHalfRun(const SecondHalfRun&) = delete;
   SecondHalfRun& operator=(const SecondHalfRun&) = delete;
@@ -139,6 +139,7 @@ class SecondHalfRun {
   const lists::ReferenceLists& m_lists;
   const adif::SourceInventory& m_inventory;
   const lists::NameSet& m_externalValues;
+  const DuplicateSet* m_duplicates;
   CriteriaCache m_cache;
   adif::RecordReader m_reader;
   base::OutputFile m_filtered;

@@ -251,8 +251,13 @@ int StatisticsTables::bandRow(const adif::Record& record) const {
   return kOtherRow;
 }
 
-int StatisticsTables::modeRow(const adif::Record& record) const {
-  const auto mode = adif::fieldValue(record, "MODE");
+int StatisticsTables::modeRow(const adif::Record& record, bool matchSubmode) const {
+  const int row = rowOfMode(adif::fieldValue(record, "MODE"));
+  if (row != kOtherRow || !matchSubmode) return row;
+  return rowOfMode(adif::fieldValue(record, "SUBMODE"));
+}
+
+int StatisticsTables::rowOfMode(std::optional<std::string_view> mode) const {
   if (!mode) return kOtherRow;
   if (*mode == "SSB") return 1;
   if (*mode == "CW") return 2;
@@ -316,11 +321,11 @@ void StatisticsTables::addCounts(const StatisticsTables& other) {
   m_foundCount += other.m_foundCount;
 }
 
-void StatisticsTables::countFilteredRecord(const adif::Record& record) {
+void StatisticsTables::countFilteredRecord(const adif::Record& record, bool matchSubmode) {
   ++m_foundCount;
   const int band = bandRow(record);
   bump(m_bandCounts[at(band)], m_stale.band, at(band));
-  const int mode = modeRow(record);
+  const int mode = modeRow(record, matchSubmode);
   bump(m_modeCounts[at(mode)], m_stale.mode, at(mode));
   countDate(record);
   for (std::size_t i = 0; i < kQslRows; ++i) {

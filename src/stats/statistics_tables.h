@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -64,7 +65,9 @@ class StatisticsTables {
 
   void resetStatistics();
   // Counts one passing record (read in full, before any field extraction).
-  void countFilteredRecord(const adif::Record& record);
+  // `matchSubmode`: a record whose MODE has no row of its own goes to its SUBMODE's row, where
+  // that has one.
+  void countFilteredRecord(const adif::Record& record, bool matchSubmode = false);
   // Adds the counts of tables built from the same options (a part of the run counted apart).
   void addCounts(const StatisticsTables& other);
   // Goes up whenever counts are zeroed or the rows laid out anew: counts taken apart before such a
@@ -115,7 +118,9 @@ class StatisticsTables {
   void zeroRow(StatisticsGrid& grid, std::vector<std::int64_t>& counts, int row);
   void refreshDigitalModes();
   int bandRow(const adif::Record& record) const;
-  int modeRow(const adif::Record& record) const;
+  int modeRow(const adif::Record& record, bool matchSubmode) const;
+  // The row of a MODE (or SUBMODE) value; " Other" without one.
+  int rowOfMode(std::optional<std::string_view> mode) const;
   void countDate(const adif::Record& record);
   void countYear(std::string_view year, std::int64_t count);
   std::string percentageCell(std::int64_t count, std::int64_t total) const;
