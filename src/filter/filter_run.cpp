@@ -61,6 +61,12 @@ RunOutcome FilterRun::startRun(bool sourceBoxShowsFile) {
     return !stopConfirmed();
   };
   if (m_settings.useFileDataFilter) {
+    // A FIFO would read as an empty list, or hang; a folder or a device is no list either.
+    if (auto reason = base::notRegularReason(m_settings.fileWithData)) {
+      m_frontEnd.showMessage(MessageKind::Error,
+                             "Cannot read " + m_settings.fileWithData + ": " + *reason);
+      return RunOutcome::Failed;
+    }
     const ExternalValuesLoad load =
         loadExternalValues(m_settings.fileWithData, m_externalValues, keepGoing);
     if (load.stopped) return RunOutcome::Stopped;
