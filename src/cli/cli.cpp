@@ -5,12 +5,14 @@
 
 #include <CLI/CLI.hpp>
 #include <filesystem>
+#include <new>
 #include <optional>
 #include <vector>
 
 #include "adif/output_paths.h"
 #include "adif/source_analysis.h"
 #include "base/files.h"
+#include "base/output_file.h"
 #include "cli/console_front_end.h"
 #include "cli/profile.h"
 #include "filter/filter_run.h"
@@ -95,7 +97,8 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
 }
 
 int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-           StopFlag& stopRequested, const adif::LocalClock& clock, ProgressLine progress) {
+           StopFlag& stopRequested, const adif::LocalClock& clock, ProgressLine progress,
+           const base::SplitOptions& splitOptions) {
   Options options;
   CLI::App app{"Filters an ADIF log into SOURCE_filtered and SOURCE_unfiltered beside it.",
                "logsieve-cli"};
@@ -175,8 +178,16 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   const auto restoreFields = [&](const adif::SourceInventory& analysed) {
     if (useProfile) restoreProfileFieldSelection(profile, analysed, settings);
   };
-  switch (
-      adif::analyseSourceFile(settings.fileName, inventory, frontEnd, engineStop, restoreFields)) {
+  // The analysis is part of filtering here: memory it cannot have ends it as the run's would.
+  adif::AnalysisOutcome analysed = adif::AnalysisOutcome::Failed;
+  try {
+    analysed = adif::analyseSourceFile(settings.fileName, inventory, frontEnd, engineStop,
+                                       restoreFields, splitOptions);
+  } catch (const std::bad_alloc&) {
+    err << "Not enough memory to filter " << settings.fileName << '\n';
+    return kExitFailed;
+  }
+  switch (analysed) {
     case adif::AnalysisOutcome::Finished:
       break;
     case adif::AnalysisOutcome::Stopped:
@@ -197,11 +208,17 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
       err << "Cannot write " << options.statsJson << ": it is " << *replaced << '\n';
       return kExitUsage;
     }
+    // Known before the run: a run that could not end with its JSON file writes nothing.
+    if (auto problem = base::outputProblem(options.statsJson)) {
+      err << *problem << '\n';
+      return kExitFailed;
+    }
   }
 
   stats::StatisticsTables statistics(statisticsOptions, referenceLists, '.');
   filter::FilterRun run(settings, referenceLists, inventory, &statistics, frontEnd, engineStop);
   run.setClock(clock);
+  run.setSplitOptions(splitOptions);
   const filter::RunOutcome outcome = run.startRun(true);
   if (outcome != filter::RunOutcome::Finished) return exitCodeFor(outcome);
   if (options.stats) printStatistics(statistics, out);

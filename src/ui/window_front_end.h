@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QPointer>
+#include <QString>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -55,6 +56,8 @@ class WindowFrontEnd : public FrontEnd {
   void focusStatistics() override;
   void setAnalysisBannerVisible(bool visible) override;
   void showSearchResults(const std::string& path) override;
+  // In the main window's title, after the title it had.
+  void showNotice(const std::string& text) override;
 
   // Shows the progress and the found count as they stand.
   void showPending();
@@ -72,6 +75,7 @@ class WindowFrontEnd : public FrontEnd {
   std::int64_t m_shownFound = -1;
   int m_shift = 0;  // the progress bar counts in int: large counts are scaled down
   bool m_closing = false;
+  QString m_titleBeforeNotice;  // null while no notice is shown
 };
 
 // A data-error text with its record cut to about 300 characters, and the whole record for the
