@@ -15,6 +15,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <random>
@@ -52,6 +53,7 @@ enum class Mode {
   FileSizeLimit,       // RLIMIT_FSIZE of 64 KiB: the disk fills up while the outputs are written
   LargeFileSizeLimit,  // of 6 MiB: the same once a large output is written in the background
   SplitFileSizeLimit,  // of 24 MiB: the same while the second half of a large log is copied in
+  Child,               // the real program, without restrictions
   FullStandardOutput,  // stdout is /dev/full
   ClosedStandardInputAndError,  // started with descriptors 0 and 2 closed
   OneProcessPerUser,  // as "nobody" (when root) with RLIMIT_NPROC of 1: no thread to be had
@@ -126,7 +128,8 @@ void holdTheFolderLock(const Scene& scene, pid_t child, const std::string& errPa
 // Runs the real program in a child with the restriction of `mode`; nothing when the restriction
 // cannot be set up here.
 std::optional<RunResult> runChild(Mode mode, const std::vector<std::string>& args,
-                                  const Scene& scene, const WhileWaiting& whileWaiting) {
+                                  const Scene& scene, const WhileWaiting& whileWaiting,
+                                  bool plainFileSystem) {
   TempDir capture;
   const std::string outPath = capture.file("out");
   const std::string errPath = capture.file("err");
@@ -173,6 +176,15 @@ std::optional<RunResult> runChild(Mode mode, const std::vector<std::string>& arg
       const rlimit limit{bytes, bytes};
       if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(125);
     }
+    if (plainFileSystem) {
+      ::setenv("LD_PRELOAD", LOGSIEVE_PLAIN_FILE_SYSTEM, 1);
+      // A sanitized program would refuse a library loaded before its runtime.
+      const char* asan = std::getenv("ASAN_OPTIONS");
+      const std::string options = std::string(asan != nullptr ? asan : "") +
+                                  (asan != nullptr && *asan != 0 ? ":" : "") +
+                                  "verify_asan_link_order=0";
+      ::setenv("ASAN_OPTIONS", options.c_str(), 1);
+    }
     if (::chdir(scene.dir.path().c_str()) != 0) ::_exit(125);
     ::execv(LOGSIEVE_CLI_PATH, pointers.data());
     ::_exit(126);
@@ -203,6 +215,7 @@ struct BadInputCase {
   std::function<void(const Scene&, const RunResult&)> check = nullptr;  // anything else
   std::function<void(const Scene&)> lockDown = nullptr;  // modes set after the source was read
   WhileWaiting whileWaiting = nullptr;                   // with Mode::FolderLocked
+  bool plainFileSystem = false;  // a child on a file system without files without names
 };
 
 std::string expand(std::string text, const Scene& scene) {
@@ -328,6 +341,14 @@ void longNamedLog(Scene& s, const std::string& folder, std::size_t nameLength) {
   }
   writeSettings(s, "[Band]\r\nUse band filter=1\r\n20M=1\r\n");
   writeOldOutputs(s);
+}
+
+// Found only when the outputs are put in place: a folder full of files where the old unfiltered
+// output stood.
+void putAFolderAtTheUnfilteredOutputsName(const Scene& s, pid_t) {
+  std::filesystem::remove(s.unfiltered());
+  std::filesystem::create_directory(s.unfiltered());
+  s.dir.write(nameOf(s.unfiltered()) + "/inside.txt", "x");
 }
 
 // Every helper thread asked for is refused, as a system out of threads refuses them.
@@ -707,13 +728,53 @@ const BadInputCase kCases[] = {
        expectNoTemporaryFiles(s);
      },
      nullptr,
-     // Found only when the outputs are put in place: a folder full of files where the old
-     // unfiltered output stood.
-     [](const Scene& s, pid_t) {
-       std::filesystem::remove(s.unfiltered());
-       std::filesystem::create_directory(s.unfiltered());
-       s.dir.write(nameOf(s.unfiltered()) + "/inside.txt", "x");
-     }},
+     putAFolderAtTheUnfilteredOutputsName},
+    {"NoUnnamedFilesAndWhatAKilledRunLeft",
+     Mode::Child,
+     [](Scene& s) {
+       logWithBothOutputs(s);
+       writeOldOutputs(s);
+       s.dir.write(".log_filtered.adi.logsieve-Ab3dEf9h", "left by a killed run");
+       s.dir.write(".log_unfiltered.adi.logsieve-Qw5rTy7u", "left by a killed run");
+     },
+     0,
+     {},
+     true,
+     expectNewOutputsWhole,
+     nullptr,
+     nullptr,
+     true},
+    {"NoUnnamedFilesAndASecondOutputThatCannotBePutInPlace",
+     Mode::FolderLocked,
+     [](Scene& s) {
+       logWithBothOutputs(s);
+       writeOldOutputs(s);
+     },
+     1,
+     {"Cannot create {unfiltered}: Is a directory"},
+     true,
+     [](const Scene& s, const RunResult&) {
+       EXPECT_TRUE(testing::readFile(s.filtered()) == kOldFiltered) << "not put back";
+       expectNoTemporaryFiles(s);
+     },
+     nullptr,
+     putAFolderAtTheUnfilteredOutputsName,
+     true},
+    {"NoUnnamedFilesAndTheDiskFillsOverEarlierOutputs",
+     Mode::LargeFileSizeLimit,
+     [](Scene& s) {
+       std::string log = kHeader;
+       while (log.size() < 4 * kLargeFileSizeLimit) log += kRecords;
+       s.dir.write("log.adi", log);
+       writeOldOutputs(s);
+     },
+     1,
+     {"Cannot write {dir}/log_filtered.adi: File too large"},
+     true,
+     expectOldOutputsKept,
+     nullptr,
+     nullptr,
+     true},
     {"SourceNameAtTheNameLimit",
      Mode::InProcess,
      [](Scene& s) { longNamedLog(s, s.dir.path(), 226); },
@@ -880,7 +941,7 @@ TEST_P(BadInputTest, EndsClearlyAndLeavesTheSourceAsItWas) {
     const auto run = testing::runWith(args, options);
     result = {run.exitCode, run.out, run.err};
   } else {
-    const auto run = runChild(c.mode, args, scene, c.whileWaiting);
+    const auto run = runChild(c.mode, args, scene, c.whileWaiting, c.plainFileSystem);
     if (!run) GTEST_SKIP() << "cannot restrict a child process here (setuid or setrlimit refused)";
     result = *run;
   }
