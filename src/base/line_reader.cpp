@@ -10,7 +10,6 @@
 #include <cerrno>
 #include <condition_variable>
 #include <cstring>
-#include <deque>
 #include <limits>
 #include <mutex>
 #include <stop_token>
@@ -53,6 +52,9 @@ class LineReader::ReadAhead {
   // reported; the thread itself takes none.
   ReadAhead(int fd, std::size_t capacity, std::uint64_t remaining)
       : m_fd(fd), m_capacity(capacity), m_remaining(remaining) {
+    // Room for every buffer and the end, so that neither list grows on the thread.
+    m_filled.reserve(kAhead + 2);
+    m_free.reserve(kAhead + 1);
     for (std::size_t k = 0; k < kAhead; ++k) m_free.emplace_back(new char[m_capacity]);
   }
   ~ReadAhead() {
@@ -72,7 +74,7 @@ class LineReader::ReadAhead {
     std::unique_lock lock(m_mutex);
     m_changed.wait(lock, [this] { return !m_filled.empty(); });
     Chunk chunk = std::move(m_filled.front());
-    m_filled.pop_front();
+    m_filled.erase(m_filled.begin());
     if (chunk.result > 0) {
       m_free.push_back(std::move(buffer));
       buffer = std::move(chunk.data);
@@ -118,7 +120,7 @@ class LineReader::ReadAhead {
   std::uint64_t m_remaining;  // used by the thread only
   bool m_last = false;        // the end or a failure was handed out (used by next() only)
   ssize_t m_lastResult = 0;
-  std::deque<Chunk> m_filled;
+  std::vector<Chunk> m_filled;  // a few at most: in the order read
   std::vector<std::unique_ptr<char[]>> m_free;
   std::mutex m_mutex;
   std::condition_variable_any m_changed;
