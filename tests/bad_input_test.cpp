@@ -343,12 +343,34 @@ void longNamedLog(Scene& s, const std::string& folder, std::size_t nameLength) {
   writeOldOutputs(s);
 }
 
+void logWithBothOutputsOverEarlierOnes(Scene& s) {
+  logWithBothOutputs(s);
+  writeOldOutputs(s);
+}
+
+// The filtered output was put in place before the unfiltered one failed: it is put back.
+void expectFilteredPutBack(const Scene& s, const RunResult&) {
+  EXPECT_TRUE(testing::readFile(s.filtered()) == kOldFiltered) << "not put back";
+  EXPECT_TRUE(std::filesystem::is_directory(s.unfiltered()));
+  expectNoTemporaryFiles(s);
+}
+
 // Found only when the outputs are put in place: a folder full of files where the old unfiltered
 // output stood.
 void putAFolderAtTheUnfilteredOutputsName(const Scene& s, pid_t) {
   std::filesystem::remove(s.unfiltered());
   std::filesystem::create_directory(s.unfiltered());
   s.dir.write(nameOf(s.unfiltered()) + "/inside.txt", "x");
+}
+
+// A log of at least `size` bytes, the outputs of an earlier run beside it.
+std::function<void(Scene&)> largeLogOverEarlierOutputs(std::size_t size) {
+  return [size](Scene& s) {
+    std::string log = kHeader;
+    while (log.size() < size) log += kRecords;
+    s.dir.write("log.adi", log);
+    writeOldOutputs(s);
+  };
 }
 
 // Every helper thread asked for is refused, as a system out of threads refuses them.
@@ -361,11 +383,8 @@ int refuseThread(pthread_t*, void* (*)(void*), void*) {
 // A log large enough for every helper thread (reading ahead, writing behind, the second half),
 // half of its records for each output, and the outputs of an earlier run beside it.
 void largeLogWithBothOutputs(Scene& s, std::size_t size) {
-  std::string log = kHeader;
-  while (log.size() < size) log += kRecords;
-  s.dir.write("log.adi", log);
+  largeLogOverEarlierOutputs(size)(s);
   writeSettings(s, "[Band]\r\nUse band filter=1\r\n20M=1\r\n");
-  writeOldOutputs(s);
 }
 
 const BadInputCase kCases[] = {
@@ -498,24 +517,14 @@ const BadInputCase kCases[] = {
      }},
     {"DiskFillsWhileALargeOutputIsWrittenOverEarlierOutputs",
      Mode::LargeFileSizeLimit,
-     [](Scene& s) {
-       std::string log = kHeader;
-       while (log.size() < 4 * kLargeFileSizeLimit) log += kRecords;
-       s.dir.write("log.adi", log);
-       writeOldOutputs(s);
-     },
+     largeLogOverEarlierOutputs(4 * kLargeFileSizeLimit),
      1,
      {"Cannot write {dir}/log_filtered.adi: File too large"},
      true,
      expectOldOutputsKept},
     {"DiskFillsWhileTheSecondHalfIsCopiedInOverEarlierOutputs",
      Mode::SplitFileSizeLimit,
-     [](Scene& s) {
-       std::string log = kHeader;
-       while (log.size() < 40 << 20) log += kRecords;
-       s.dir.write("log.adi", log);
-       writeOldOutputs(s);
-     },
+     largeLogOverEarlierOutputs(40 << 20),
      1,
      {"Cannot write {dir}/log_filtered.adi: File too large"},
      true,
@@ -669,20 +678,14 @@ const BadInputCase kCases[] = {
      false},
     {"FolderLockedByAnotherRunUntilItEnds",
      Mode::FolderLocked,
-     [](Scene& s) {
-       logWithBothOutputs(s);
-       writeOldOutputs(s);
-     },
+     logWithBothOutputsOverEarlierOnes,
      0,
      {kWaitingNotice},
      true,
      expectNewOutputsWhole},
     {"FolderLockedByAnotherRunAndTheWaitInterrupted",
      Mode::FolderLocked,
-     [](Scene& s) {
-       logWithBothOutputs(s);
-       writeOldOutputs(s);
-     },
+     logWithBothOutputsOverEarlierOnes,
      130,
      {kWaitingNotice},
      true,
@@ -691,10 +694,7 @@ const BadInputCase kCases[] = {
      [](const Scene&, pid_t child) { ::kill(child, SIGINT); }},
     {"FolderLockedByAnotherRunAndTheWaitTerminated",
      Mode::FolderLocked,
-     [](Scene& s) {
-       logWithBothOutputs(s);
-       writeOldOutputs(s);
-     },
+     logWithBothOutputsOverEarlierOnes,
      143,
      {kWaitingNotice},
      true,
@@ -703,10 +703,7 @@ const BadInputCase kCases[] = {
      [](const Scene&, pid_t child) { ::kill(child, SIGTERM); }},
     {"FolderLockedByAnotherRunAndTheTerminalClosed",
      Mode::FolderLocked,
-     [](Scene& s) {
-       logWithBothOutputs(s);
-       writeOldOutputs(s);
-     },
+     logWithBothOutputsOverEarlierOnes,
      129,
      {kWaitingNotice},
      true,
@@ -715,25 +712,17 @@ const BadInputCase kCases[] = {
      [](const Scene&, pid_t child) { ::kill(child, SIGHUP); }},
     {"SecondOutputCannotBePutInPlace",
      Mode::FolderLocked,
-     [](Scene& s) {
-       logWithBothOutputs(s);
-       writeOldOutputs(s);
-     },
+     logWithBothOutputsOverEarlierOnes,
      1,
      {"Cannot create {unfiltered}: Is a directory"},
      true,
-     [](const Scene& s, const RunResult&) {
-       EXPECT_TRUE(testing::readFile(s.filtered()) == kOldFiltered) << "not put back";
-       EXPECT_TRUE(std::filesystem::is_directory(s.unfiltered()));
-       expectNoTemporaryFiles(s);
-     },
+     expectFilteredPutBack,
      nullptr,
      putAFolderAtTheUnfilteredOutputsName},
     {"NoUnnamedFilesAndWhatAKilledRunLeft",
      Mode::Child,
      [](Scene& s) {
-       logWithBothOutputs(s);
-       writeOldOutputs(s);
+       logWithBothOutputsOverEarlierOnes(s);
        s.dir.write(".log_filtered.adi.logsieve-Ab3dEf9h", "left by a killed run");
        s.dir.write(".log_unfiltered.adi.logsieve-Qw5rTy7u", "left by a killed run");
      },
@@ -746,28 +735,17 @@ const BadInputCase kCases[] = {
      true},
     {"NoUnnamedFilesAndASecondOutputThatCannotBePutInPlace",
      Mode::FolderLocked,
-     [](Scene& s) {
-       logWithBothOutputs(s);
-       writeOldOutputs(s);
-     },
+     logWithBothOutputsOverEarlierOnes,
      1,
      {"Cannot create {unfiltered}: Is a directory"},
      true,
-     [](const Scene& s, const RunResult&) {
-       EXPECT_TRUE(testing::readFile(s.filtered()) == kOldFiltered) << "not put back";
-       expectNoTemporaryFiles(s);
-     },
+     expectFilteredPutBack,
      nullptr,
      putAFolderAtTheUnfilteredOutputsName,
      true},
     {"NoUnnamedFilesAndTheDiskFillsOverEarlierOutputs",
      Mode::LargeFileSizeLimit,
-     [](Scene& s) {
-       std::string log = kHeader;
-       while (log.size() < 4 * kLargeFileSizeLimit) log += kRecords;
-       s.dir.write("log.adi", log);
-       writeOldOutputs(s);
-     },
+     largeLogOverEarlierOutputs(4 * kLargeFileSizeLimit),
      1,
      {"Cannot write {dir}/log_filtered.adi: File too large"},
      true,
@@ -805,10 +783,7 @@ const BadInputCase kCases[] = {
      expectOldOutputsKept},
     {"OutputNameOwnedByAnotherUserInAStickyFolder",
      Mode::Unprivileged,
-     [](Scene& s) {
-       logWithBothOutputs(s);
-       writeOldOutputs(s);
-     },
+     logWithBothOutputsOverEarlierOnes,
      1,
      {"Cannot create {unfiltered}: Operation not permitted"},
      true,

@@ -4,18 +4,17 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "support/file_size_limit.h"
 #include "support/test_files.h"
 
 namespace logsieve::base {
@@ -169,28 +168,6 @@ TEST(OutputFile, PutsOutputsInPlaceTogetherOrNotAtAll) {
   }
 }
 
-// Lets writes fail beyond a few bytes, for root as for anyone else.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    ::getrlimit(RLIMIT_FSIZE, &m_old);
-    rlimit limit = m_old;
-    limit.rlim_cur = bytes;
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &m_old);
-    std::signal(SIGXFSZ, m_oldHandler);
-  }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
- private:
-  rlimit m_old{};
-  void (*m_oldHandler)(int) = nullptr;
-};
-
 // An output whose writing failed is not put in place: what stood at its name stays whole.
 TEST(OutputFile, AFailedWriteLeavesWhatStoodAtTheName) {
   const testing::TempDir dir;
@@ -198,7 +175,7 @@ TEST(OutputFile, AFailedWriteLeavesWhatStoodAtTheName) {
   OutputFile out;
   ASSERT_TRUE(out.create(path));
   {
-    const FileSizeLimit limit(64 << 10);
+    const testing::FileSizeLimit limit(64 << 10);
     for (int n = 0; n < 100 && out.write(std::string(4096, 'x')); ++n) {
     }
     EXPECT_FALSE(out.close());
