@@ -9,6 +9,7 @@
 #include <string>
 
 #include "adif/source_analysis.h"
+#include "base/process_start.h"
 #include "cli/profile.h"
 #include "filter/filter_run.h"
 #include "lists/list_files.h"
@@ -41,6 +42,8 @@ double secondsSince(std::chrono::steady_clock::time_point start) {
 
 int main(int argc, char** argv) {
   using namespace logsieve;
+  // As the programs start: the timings are theirs.
+  base::limitThreadMemoryPools();
   if (argc != 3) {
     std::fprintf(stderr, "usage: logsieve-timed-run SETTINGS SOURCE\n");
     return 2;

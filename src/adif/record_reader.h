@@ -39,7 +39,9 @@ class RecordReader {
   std::optional<std::string> openRecords(const std::string& sourcePath, std::uint64_t begin,
                                          std::uint64_t end);
   // Reads the source ahead on a thread of its own (see LineReader::readAhead).
-  void readAhead(std::uint64_t minimumSize) { m_reader.readAhead(minimumSize); }
+  void readAhead(std::uint64_t minimumSize, base::ThreadStarter startThread) {
+    m_reader.readAhead(minimumSize, startThread);
+  }
   void setScanWidth(base::ScanWidth width) {
     m_reader.setScanWidth(width);
     m_scanner.setScanWidth(width);

@@ -5,11 +5,14 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/process_start.h"
 #include "logsieve/version.h"
 #include "ui/desktop.h"
 #include "ui/message_box_prompter.h"
 
 int main(int argc, char** argv) {
+  logsieve::base::openClosedStandardStreams();
+  logsieve::base::limitThreadMemoryPools();
   // Answered before the toolkit starts, so they work without a display.
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--version") == 0) {

@@ -192,7 +192,8 @@ DuplicateSearch findDuplicates(const std::string& path, const DuplicateKeys& key
     second.emplace(
         [&path, split, &keys, &options](const std::stop_token& stop, base::LinesRead& lines) {
           return readPart(path, split, keys, options.scanWidth, stop, lines);
-        });
+        },
+        options.startThread);
   }
   const auto linesSoFar = [&](std::int64_t own) {
     return own + (second ? second->linesRead() : 0);

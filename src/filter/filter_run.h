@@ -43,7 +43,8 @@ class FilterRun {
             FrontEnd& frontEnd, StopFlag& stopRequested);
   ~FilterRun();
 
-  // How a large source is shared between two cores (the defaults suit the machine).
+  // How a large source is shared between two cores, and how helper threads are started (the
+  // defaults suit the machine).
   void setSplitOptions(const base::SplitOptions& options) { m_splitOptions = options; }
   // The clock of the outputs' time stamp (the local time by default).
   void setClock(adif::LocalClock clock) { m_clock = std::move(clock); }
@@ -62,6 +63,7 @@ class FilterRun {
   // How meeting the split point of a large source ended.
   enum class Join { Merged, ReadOn, Stopped, Failed };
 
+  RunOutcome run(bool sourceBoxShowsFile);
   // The duplicates of the source, when the duplicates filter is on; Finished when found.
   RunOutcome findDuplicates();
   RunOutcome readSource();
@@ -76,7 +78,8 @@ class FilterRun {
   // Whether a stop was asked for and, asked, confirmed (an unconfirmed one is forgotten).
   bool stopConfirmed();
   void showProgress(std::int64_t position);
-  std::optional<std::string> putOutputsInPlace();
+  RunOutcome putOutputsInPlace();
+  void discardOutputs();
   RunOutcome endEarly(RunOutcome outcome);
   RunOutcome failWith(const std::string& message);
   std::string finalMessage() const;

@@ -88,14 +88,15 @@ class SecondHalfRun {
     std::string m_error;
   };
 
-  // Starts the part from byte `split` of the source to its end; null when its temporary files
-  // cannot be created in `outputDirectory`. The settings and options are copied: the part tests
-  // with them as they are now.
+  // Starts the part from byte `split` of the source to its end on a thread started with
+  // `splitOptions`; null when that thread cannot be had or its temporary files cannot be created
+  // in `outputDirectory`. The settings and options are copied: the part tests with them as they
+  // are now.
   static std::unique_ptr<SecondHalfRun> start(
       const FilterSettings& settings, const stats::StatisticsOptions* options,
       const lists::ReferenceLists& lists, const adif::SourceInventory& inventory,
       const lists::NameSet& externalValues, const DuplicateSet* duplicates, std::uint64_t split,
-      const std::string& outputDirectory, base::ScanWidth width);
+      const std::string& outputDirectory, const base::SplitOptions& splitOptions);
   SecondHalfRun(const FilterSettings& settings, const stats::StatisticsOptions* options,
                 const lists::ReferenceLists& lists, const adif::SourceInventory& inventory,
                 const lists::NameSet& externalValues, const DuplicateSet* duplicates);
@@ -129,7 +130,7 @@ class SecondHalfRun {
 
  private:
   bool open(const std::string& sourcePath, std::uint64_t split, const std::string& outputDirectory,
-            base::ScanWidth width);
+            const base::SplitOptions& splitOptions);
   bool readAll(const std::stop_token& stop, base::LinesRead& linesRead);
   bool testAndRoute(const adif::Record& record);
 
