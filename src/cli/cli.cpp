@@ -191,6 +191,7 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
 
   stats::StatisticsOptions statisticsOptions = stats::startStatisticsOptions(referenceLists);
   if (useProfile) applyProfile(profile, referenceLists, inventory, settings, statisticsOptions);
+  statisticsOptions.countAwards = options.stats || !options.statsJson.empty();
 
   if (!options.statsJson.empty()) {
     if (auto replaced = jsonWouldReplace(options, settings)) {

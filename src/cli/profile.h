@@ -30,7 +30,7 @@ void applyProfile(const settings::IniFile& profile, const lists::ReferenceLists&
                   const adif::SourceInventory& inventory, filter::FilterSettings& settings,
                   stats::StatisticsOptions& options);
 
-// The five tables, human readable.
+// The five tables and the two award tables, human readable.
 void printStatistics(const stats::StatisticsTables& tables, std::ostream& out);
 
 // Writes the statistics as JSON; the text to show when the file cannot be written.
