@@ -54,6 +54,22 @@ std::vector<std::string> rowsOf(const AwardView& view) {
 using Strings = std::vector<std::string>;
 using Counts = std::vector<std::int64_t>;
 
+// One record on 20M gives the row `number` on the page, or counts without one.
+void expectRowOrWithout(AwardPage page, const std::string& fields, std::optional<int> number) {
+  AwardRun run;
+  run.count("<BAND:3>20M " + fields);
+  const AwardView view = run.view(page);
+  if (number) {
+    EXPECT_EQ(rowsOf(view), Strings{std::to_string(*number) + " W W"});
+    if (page == AwardPage::CqZones && !view.rows.empty())
+      EXPECT_EQ(view.rows[0].name, std::to_string(*number));
+    EXPECT_EQ(view.without, 0);
+  } else {
+    EXPECT_EQ(rowsOf(view), Strings{});
+    EXPECT_EQ(view.without, 1);
+  }
+}
+
 TEST(AwardEntity, DxccThenCountryByName) {
   const struct {
     const char* fields;
@@ -79,16 +95,7 @@ TEST(AwardEntity, DxccThenCountryByName) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.fields);
-    AwardRun run;
-    run.count(std::string("<BAND:3>20M ") + c.fields);
-    const AwardView view = run.view(AwardPage::Dxcc);
-    if (c.entity) {
-      EXPECT_EQ(rowsOf(view), Strings{std::to_string(*c.entity) + " W W"});
-      EXPECT_EQ(view.without, 0);
-    } else {
-      EXPECT_EQ(rowsOf(view), Strings{});
-      EXPECT_EQ(view.without, 1);
-    }
+    expectRowOrWithout(AwardPage::Dxcc, c.fields, c.entity);
   }
 }
 
@@ -193,17 +200,7 @@ TEST(AwardZone, CqzOneToFortyDigitsOnly) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.cqz);
-    AwardRun run;
-    run.count(std::string("<BAND:3>20M ") + c.cqz);
-    const AwardView view = run.view(AwardPage::CqZones);
-    if (c.zone) {
-      EXPECT_EQ(rowsOf(view), Strings{std::to_string(*c.zone) + " W W"});
-      EXPECT_EQ(view.rows[0].name, std::to_string(*c.zone));
-      EXPECT_EQ(view.without, 0);
-    } else {
-      EXPECT_EQ(rowsOf(view), Strings{});
-      EXPECT_EQ(view.without, 1);
-    }
+    expectRowOrWithout(AwardPage::CqZones, c.cqz, c.zone);
   }
 }
 
