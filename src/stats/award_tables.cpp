@@ -70,6 +70,15 @@ void AwardTables::reset() {
   }
 }
 
+// Logs stay on one band for a while: the name looked up last is tried first.
+int AwardTables::bandPosition(std::string_view band) {
+  if (band != m_lastBand) {
+    m_lastBand.assign(band);
+    m_lastBandPosition = m_bandIndex.find(band);
+  }
+  return m_lastBandPosition;
+}
+
 void AwardTables::mark(Grid& grid, int row, int band, std::uint8_t sources) {
   if (row < 0) {
     ++grid.without;

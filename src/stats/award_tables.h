@@ -47,7 +47,7 @@ class AwardTables {
   void addCounts(const AwardTables& other);
 
   // The band-list position of a band name, letter case ignored; -1 when the list lacks it.
-  int bandPosition(std::string_view band) const { return m_bandIndex.find(band); }
+  int bandPosition(std::string_view band);
 
   const std::vector<std::string>& bands() const { return m_lists.bands; }
   // The band columns and then "All".
@@ -72,6 +72,8 @@ class AwardTables {
 
   const lists::ReferenceLists& m_lists;
   lists::ListIndex m_bandIndex;
+  std::string m_lastBand;  // the name looked up last, and its position
+  int m_lastBandPosition = -1;
   Grid m_dxcc;  // rows in number order
   Grid m_zones;
   lists::ListIndex m_entityByName;  // the row of the first entity of each name

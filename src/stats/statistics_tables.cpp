@@ -150,7 +150,7 @@ int bandRow(BandFields& fields, std::string_view userBand) {
 
 // The award column: BAND when the band list holds it, else the band from FREQ when the list
 // holds that; -1 (counted in "All" only) otherwise.
-int awardBand(BandFields& fields, const AwardTables& awards) {
+int awardBand(BandFields& fields, AwardTables& awards) {
   if (const auto& band = fields.band()) {
     if (const int position = awards.bandPosition(*band); position >= 0) return position;
   }
