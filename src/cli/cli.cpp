@@ -202,6 +202,8 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
       return kExitFailed;
   }
   const filter::FilterSettings& settings = model.filter();
+  stats::StatisticsOptions statisticsOptions = model.statisticsOptions();
+  statisticsOptions.countAwards = options.stats || !options.statsJson.empty();
 
   if (!options.statsJson.empty()) {
     if (auto replaced = jsonWouldReplace(options, settings)) {
@@ -215,7 +217,7 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     }
   }
 
-  stats::StatisticsTables statistics(model.statisticsOptions(), referenceLists, '.');
+  stats::StatisticsTables statistics(statisticsOptions, referenceLists, '.');
   filter::FilterRun run(settings, referenceLists, model.inventory(), &statistics, frontEnd,
                         engineStop);
   run.setClock(clock);
