@@ -12,9 +12,9 @@
 #include "adif/source_analysis.h"
 #include "cli/profile.h"
 #include "filter/filter_run.h"
-#include "settings/settings_model.h"
 #include "lists/list_files.h"
 #include "process_cpu.h"
+#include "settings/settings_model.h"
 #include "stats/statistics_tables.h"
 
 namespace {
@@ -72,9 +72,9 @@ int main(int argc, char** argv) {
     analysisCpu = bench::processCpu().total() - analysisCpuStart.total();
     return outcome;
   };
-  const auto load = model.load(&profile, std::string(argv[2]), analyse,
-                               settings::DateFormat::fromEnvironment(),
-                               filter::CalendarDate::today());
+  const auto load =
+      model.load(&profile, std::string(argv[2]), analyse, settings::DateFormat::fromEnvironment(),
+                 filter::CalendarDate::today());
   if (load.analysis != adif::AnalysisOutcome::Finished) return 1;
 
   const filter::FilterSettings& settings = model.filter();
