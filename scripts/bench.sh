@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Times the filter run (as "Go!" starts it after the analysis, which counted the lines for the
-# progress bar), the analysis alone and logsieve-cli as a whole on generated million-QSO logs
-# against `wc -l` and `cp` of the same file, in the same run, and reports the ratios and the peak
-# memory. Then the desktop program (offscreen): its analysis as the settings load and a run
+# progress bar), the analysis alone and logsieve-cli as a whole (with a profile that needs the
+# analysis, and with one that does not, so that the log is read once) on generated million-QSO
+# logs against `wc -l` and `cp` of the same file, in the same run, and reports the ratios and the
+# peak memory. Then the desktop program (offscreen): its analysis as the settings load and a run
 # started with "Go!" in the main window, with the statistics window open and with it never
 # opened, against logsieve-cli of the same round (the median of the rounds' ratios) and against
 # the same run without windows, with the longest time the window went without repainting and how
 # quickly "Stop" ended a second run.
 #
-#   scripts/bench.sh [--qsos N] [--runs N] [--big] [--no-settings] [--keep]
+#   scripts/bench.sh [--qsos N] [--runs N] [--big] [--no-settings] [--without-desktop] [--keep]
 #
 #   --qsos N        records in the generated logs (default 1000000, about 440 MB)
 #   --runs N        N rounds, each running every command once; the fastest run of each counts,
@@ -21,6 +22,7 @@
 # Then a log of six times as many QSOs with a call of its own in each (6,000,000 for a million),
 # run with the QSO-count filter on and then with the unique-CALL filter too, for the peak memory.
 #   --no-settings   run without a settings profile (every criterion off)
+#   --without-desktop  leave the desktop program out (quicker)
 #   --keep          keep the temporary folder
 #
 # BUILD_DIR (default build-bench) receives a Release build with the benchmarks; TMPDIR chooses
@@ -32,6 +34,7 @@ qsos=1000000
 runs=3
 big=0
 use_settings=1
+desktop=1
 keep=0
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -39,6 +42,7 @@ while [ $# -gt 0 ]; do
     --runs) runs=$2; shift 2 ;;
     --big) big=1; shift ;;
     --no-settings) use_settings=0; shift ;;
+    --without-desktop) desktop=0; shift ;;
     --keep) keep=1; shift ;;
     *) echo "unknown option: $1" >&2; exit 2 ;;
   esac
@@ -47,8 +51,9 @@ done
 build=${BUILD_DIR:-build-bench}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLOGSIEVE_BUILD_BENCH=ON \
   -DLOGSIEVE_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" --target logsieve-cli logsieve-genlog logsieve-analyse logsieve-timed-run \
-  logsieve-gui-timed-run -j "$(nproc)" >/dev/null
+targets=(logsieve-cli logsieve-genlog logsieve-analyse logsieve-timed-run)
+if [ "$desktop" = 1 ]; then targets+=(logsieve-gui-timed-run); fi
+cmake --build "$build" --target "${targets[@]}" -j "$(nproc)" >/dev/null
 cli=$PWD/$build/src/logsieve-cli
 genlog=$PWD/$build/bench/logsieve-genlog
 analyse=$PWD/$build/bench/logsieve-analyse
@@ -86,12 +91,18 @@ Use QSL filter=1
 Received=1
 No QSL=1
 EOF
+# The same without the unique-CALL filter: nothing in it needs the analysis, so logsieve-cli
+# reads the log once.
+once_profile=$work/once.ini
+grep -v -i unique "$profile" >"$once_profile"
 settings_args=()
 run_profile=$work/empty.ini
 : >"$run_profile"
+cli_settings_text="without settings (nothing analysed)"
 if [ "$use_settings" = 1 ]; then
   settings_args=(--settings "$profile")
   run_profile=$profile
+  cli_settings_text="with the unique-CALL filter too"
 fi
 
 # Times one run of a command: sets $elapsed (seconds), $rss (peak memory, kB) and $cpu (user and
@@ -217,26 +228,31 @@ measure() {
     round=$((round + 1))
     local first=open second=closed
     if [ $((round % 2)) = 0 ]; then first=closed second=open; fi
-    time_gui_run "$log" "$first"
-    keep_gui_run "$first"
+    if [ "$desktop" = 1 ]; then
+      time_gui_run "$log" "$first"
+      keep_gui_run "$first"
+    fi
     time_once env LC_ALL=C "$cli" "${settings_args[@]}" "$log"
     keep_best cli
     local cli_round=$elapsed cli_round_cpu=$cpu
     remove_outputs
-    time_gui_run "$log" "$second"
-    keep_gui_run "$second"
-    local statistics report
-    for statistics in open closed; do
-      report=$work/gui-$statistics
-      ratios[${statistics}_whole]+=" $(ratio "$(whole_of "$report")" "$cli_round")"
-      ratios[${statistics}_whole_cpu]+=" $(ratio "$(whole_of "$report" -cpu)" "$cli_round_cpu")"
-      ratios[${statistics}_run]+=" $(ratio "$(value_of "$report" run)" "$cli_round")"
-      ratios[${statistics}_filter]+=" $(ratio "$(value_of "$report" run)" "$filter_round")"
-    done
-    if [ "$label" = "record per line, CR LF" ]; then
-      time_once "$analyse" "$log"
-      keep_best analysis
+    time_once env LC_ALL=C "$cli" --settings "$once_profile" "$log"
+    keep_best cli_once
+    remove_outputs
+    if [ "$desktop" = 1 ]; then
+      time_gui_run "$log" "$second"
+      keep_gui_run "$second"
+      local statistics report
+      for statistics in open closed; do
+        report=$work/gui-$statistics
+        ratios[${statistics}_whole]+=" $(ratio "$(whole_of "$report")" "$cli_round")"
+        ratios[${statistics}_whole_cpu]+=" $(ratio "$(whole_of "$report" -cpu)" "$cli_round_cpu")"
+        ratios[${statistics}_run]+=" $(ratio "$(value_of "$report" run)" "$cli_round")"
+        ratios[${statistics}_filter]+=" $(ratio "$(value_of "$report" run)" "$filter_round")"
+      done
     fi
+    time_once "$analyse" "$log"
+    keep_best analysis
   done
   local base r
   base=$(awk -v a="${best[wc]}" -v b="${best[cp]}" 'BEGIN { printf "%.3f", a + b }')
@@ -247,9 +263,16 @@ measure() {
   printf '  filter run after the analysis %ss: ratio %s (target <= %s: %s; to wc -l + dd: %s)\n' \
     "${best[filter]}" "$r" "$target" "$(verdict "$r" "$target")" \
     "$(ratio "${best[filter]}" "$(awk -v a="${best[wc]}" -v b="${best[dd]}" 'BEGIN { print a + b }')")"
-  printf '  logsieve-cli (analysis, then the run without a line count) %ss: ratio %s, peak memory %d MB (target <= 50: %s)\n' \
-    "${best[cli]}" "$(ratio "${best[cli]}" "$base")" $((best_rss[cli] / 1024)) \
-    "$(verdict $((best_rss[cli] / 1024)) 50)"
+  r=$(ratio "${best[cli_once]}" "$base")
+  printf '  logsieve-cli with a profile that needs no analysis (the log read once) %ss: ratio %s (target <= %s: %s), peak memory %d MB\n' \
+    "${best[cli_once]}" "$r" "$target" "$(verdict "$r" "$target")" $((best_rss[cli_once] / 1024))
+  printf '  logsieve-cli %s (analysis, then the run without a line count) %ss: ratio %s, peak memory %d MB (target <= 50: %s)\n' \
+    "$cli_settings_text" "${best[cli]}" "$(ratio "${best[cli]}" "$base")" \
+    $((best_rss[cli] / 1024)) "$(verdict $((best_rss[cli] / 1024)) 50)"
+  r=$(ratio "${best[analysis]}" "$base")
+  printf '  analysis alone %ss: ratio %s (target <= 1.1: %s), peak memory %d MB\n' \
+    "${best[analysis]}" "$r" "$(verdict "$r" 1.1)" $((best_rss[analysis] / 1024))
+  if [ "$desktop" = 0 ]; then return; fi
   # Like for like with logsieve-cli: the desktop's analysis as its settings load (which counts
   # the lines for its progress bar) and its run from "Go!" (which takes that count while the file
   # is unchanged), against logsieve-cli as a whole, which counts no lines.
@@ -284,19 +307,14 @@ measure() {
     sed -n -e 's/^gap \(.*\)/        without events: \1/p' \
       -e 's/^repaint-gap \(.*\)/        without a repaint: \1/p' "$report"
   done
-  if [ "$label" = "record per line, CR LF" ]; then
-    r=$(ratio "${best[analysis]}" "$base")
-    printf '  analysis alone %ss: ratio %s (target <= 1.5: %s), peak memory %d MB\n' \
-      "${best[analysis]}" "$r" "$(verdict "$r" 1.5)" $((best_rss[analysis] / 1024))
-  fi
 }
 
 echo "logsieve-cli ${settings_args[*]:-(no settings)}; fastest of $runs runs; $(nproc) cores"
 "$genlog" "$qsos" "$work/log.adi"
-measure "record per line, CR LF" "$work/log.adi" 3
+measure "record per line, CR LF" "$work/log.adi" 2.5
 rm -f "$work/log.adi"
 "$genlog" --field-per-line "$qsos" "$work/fields.adi"
-measure "field per line, LF" "$work/fields.adi" 3
+measure "field per line, LF" "$work/fields.adi" 2.8
 rm -f "$work/fields.adi"
 
 # Distinct calls: every call once, the QSO-count filter on (the analysis' call counts), then with

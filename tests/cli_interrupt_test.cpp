@@ -69,10 +69,11 @@ TEST_P(CliSignalTest, OutputsAreWholeOrAsBefore) {
             nullptr);
     ::_exit(127);
   }
-  // The analysis reads the log once; the signal comes once the run has read a part of it again.
+  // Nothing asks for the analysis, so the log is read once: the signal comes once the run has
+  // read a part of it.
   const auto size = static_cast<long long>(log.size());
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  for (long long read = 0; read >= 0 && read < size + size / 8;) {
+  for (long long read = 0; read >= 0 && read < size / 8;) {
     if (std::chrono::steady_clock::now() > deadline) break;
     std::this_thread::sleep_for(std::chrono::microseconds(200));
     read = bytesRead(child);

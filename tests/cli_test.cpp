@@ -86,7 +86,11 @@ TEST(Cli, HelpShowsExamplesAndVersionNamesTheProgram) {
 TEST(Cli, AProgressLineOnlyWhenAskedAndWipedBeforeMessages) {
   TempDir dir;
   const std::string source = dir.write("log.adi", kLog);
-  const std::vector<std::string> args = {"--lists", testing::dataFolder(), source};
+  // The QSO-count filter takes its counts from the analysis, which shows its own progress.
+  const std::string profile =
+      dir.write("profile.ini", "[General]\nUse QSO numbers filter=1\nQSO numbers=1\n");
+  const std::vector<std::string> args = {"--lists", testing::dataFolder(), "--settings", profile,
+                                         source};
   const auto quiet = runWith(args);
   const std::string filtered = testing::readFile(dir.file("log_filtered.adi"));
   std::ostringstream out;

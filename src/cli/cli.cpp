@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "adif/header_check.h"
 #include "adif/output_paths.h"
 #include "adif/source_analysis.h"
 #include "base/files.h"
@@ -18,6 +19,7 @@
 #include "filter/filter_run.h"
 #include "lists/list_files.h"
 #include "logsieve/version.h"
+#include "settings/analysis_need.h"
 #include "settings/settings_model.h"
 #include "stats/statistics_tables.h"
 
@@ -173,9 +175,15 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   }
 
   // SOURCE takes the place of "File Name": it is analysed first, then the profile is applied.
+  // A profile that takes nothing from the analysis has the log read once: only its header end
+  // is looked for before the run.
   settings::SettingsModel model(referenceLists);
+  const bool needsAnalysis =
+      !settings::criteriaNeedingAnalysis(useProfile ? &profile : nullptr).empty();
   const auto analyse = [&](const std::string& path, adif::SourceInventory& inventory,
                            const std::function<void(const adif::SourceInventory&)>& restore) {
+    if (!needsAnalysis)
+      return adif::checkHeaderOnly(path, inventory, frontEnd, engineStop, restore, splitOptions);
     return adif::analyseSourceFile(path, inventory, frontEnd, engineStop, restore, splitOptions);
   };
   // The analysis is part of filtering here: memory it cannot have ends it as the run's would.
