@@ -43,6 +43,7 @@ filter::FilterSettings settingsFrom(fuzz::Steering& steer, const lists::Referenc
   if (on & 0x04) {
     settings.useModeFilter = true;
     selectSome(settings.selectedModes, steer);
+    settings.matchSubmode = (more & 0x02) != 0;
   }
   if (on & 0x08) {
     const std::uint8_t boxes = steer.byte();
@@ -105,6 +106,13 @@ filter::FilterSettings settingsFrom(fuzz::Steering& steer, const lists::Referenc
     settings.useFileDataFilter = true;
     settings.fileField = someField(inventory, steer);
     settings.fileWithData = fuzz::writeFile("external.txt", steer.take(steer.byte() % 64));
+  }
+  if ((more & 0x01) != 0 && (on & 0x80) != 0) {
+    const std::uint8_t duplicates = steer.byte();
+    settings.useDuplicatesFilter = true;
+    settings.duplicateMinutes = duplicates % 16;
+    settings.duplicatesSameBand = (duplicates & 0x10) != 0;
+    settings.duplicatesSameMode = (duplicates & 0x20) != 0;
   }
   return settings;
 }
