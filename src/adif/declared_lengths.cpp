@@ -112,6 +112,11 @@ bool stepsNeedFitting(const char* from, const char* end) {
 // digits and a data type of one letter or none, as most have: where its value starts and its
 // length. Reads no further than colon + 5.
 inline bool readShortTag(const char* colon, std::size_t& length, const char*& value) {
+  if (base::isDigit(colon[1]) && colon[2] == '>') {  // one digit, the usual case
+    length = static_cast<std::size_t>(colon[1] - '0');
+    value = colon + 3;
+    return true;
+  }
   const char* d = colon + 1;
   length = base::parseNonNegative(d, colon + 3, std::size_t{99});
   if (d == colon + 1) return false;
