@@ -13,6 +13,7 @@ namespace logsieve::filter {
 namespace {
 
 using C = Criterion;
+using D = DesktopOptions;
 using F = FilterSettings;
 using L = ListName;
 using M = Match;
@@ -33,6 +34,7 @@ constexpr std::string_view kTrxManager = "TRX-Manager-print";
 constexpr std::string_view kContinents = "Continents";
 constexpr std::string_view kStatistics = "Statistics";
 constexpr std::string_view kDigitalModes = "Digital modes";
+constexpr std::string_view kRecentLogs = "Recent logs";
 constexpr std::string_view kAdifFields = "ADIF Fields";
 
 // In the order of writing. The ranks follow the order of reading: a use box after its group's
@@ -73,6 +75,18 @@ const SettingRow kRows[] = {
      .role = R::Detail,
      .control = "DateTimePicker2",
      .caption = "To:"},
+    {.section = kDate,
+     .key = "Date from ISO",
+     .type = T::IsoDate,
+     .member = &F::dateFrom,
+     .loadRank = 20,
+     .criterion = C::Date},
+    {.section = kDate,
+     .key = "Date to ISO",
+     .type = T::IsoDate,
+     .member = &F::dateTo,
+     .loadRank = 20,
+     .criterion = C::Date},
 
     {.section = kBand,
      .key = "Use band filter",
@@ -572,6 +586,7 @@ const SettingRow kRows[] = {
      .key = "User field",
      .type = T::FieldName,
      .member = &F::userField,
+     .sourceField = true,
      .list = L::UserFieldBox,
      .loadRank = 220,
      .criterion = C::UserField,
@@ -590,6 +605,7 @@ const SettingRow kRows[] = {
      .key = "Unique field",
      .type = T::FieldName,
      .member = &F::uniqueField,
+     .sourceField = true,
      .list = L::UniqueFieldBox,
      .loadRank = 230,
      .criterion = C::UniqueValue,
@@ -608,6 +624,7 @@ const SettingRow kRows[] = {
      .key = "File field",
      .type = T::FieldPosition,
      .member = &F::fileField,
+     .sourceField = true,
      .list = L::FileFieldBox,
      .loadRank = 181,
      .criterion = C::ExternalData,
@@ -617,6 +634,7 @@ const SettingRow kRows[] = {
      .key = "File field name",
      .type = T::FieldNameOfPosition,
      .member = &F::fileField,
+     .sourceField = true,
      .list = L::FileFieldBox,
      .loadRank = 181,
      .criterion = C::ExternalData},
@@ -678,10 +696,18 @@ const SettingRow kRows[] = {
      .list = L::Modes,
      .loadRank = 211},
 
+    {.section = kRecentLogs,
+     .key = "File",
+     .type = T::RecentFiles,
+     .member = &D::recentLogs,
+     .maximum = 8,
+     .loadRank = 240},
+
     // Read back by the analysis of the source, as soon as it has found the header.
     {.section = kAdifFields,
      .key = "Use fields filter",
      .member = &F::useFieldsFilter,
+     .sourceField = true,
      .criterion = C::Fields,
      .role = R::Use,
      .control = "CheckBox16",
@@ -690,6 +716,7 @@ const SettingRow kRows[] = {
      .key = "Field ",
      .type = T::FieldList,
      .member = &F::extractFields,
+     .sourceField = true,
      .criterion = C::Fields},
 };
 
