@@ -4,6 +4,8 @@
 #include <filesystem>
 
 #include <QCloseEvent>
+#include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
@@ -11,7 +13,12 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QShortcut>
+#include <QStyle>
+#include <QVBoxLayout>
+#include <QWindow>
 
 #include "adif/path_display.h"
 #include "adif/record_stream.h"
@@ -22,6 +29,7 @@
 #include "ui/field_extractor_dialog.h"
 #include "ui/information_window.h"
 #include "ui/placement.h"
+#include "ui/recent_logs_menu.h"
 #include "ui/selection_list_dialog.h"
 #include "ui/setting_controls.h"
 #include "ui/statistics_window.h"
@@ -42,6 +50,17 @@ void bringUp(QWidget* window) {
   window->show();
   window->raise();
   window->activateWindow();
+}
+
+// Where "Browse" opens: the folder of the file its box names, else the home folder.
+QString folderToBrowse(const std::string& path) {
+  if (!path.empty()) {
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::absolute(path, error).parent_path();
+    if (!error && std::filesystem::is_directory(folder, error))
+      return QFile::decodeName(QByteArray::fromStdString(folder.string()));
+  }
+  return QDir::homePath();
 }
 
 }  // namespace
@@ -80,17 +99,75 @@ MainWindow::MainWindow(DesktopState& state, Prompter& prompter, std::string sett
                     " by the Logsieve authors") {
   setObjectName("Form1");
   setWindowTitle("Logsieve");
-  buildControls();
-  layout()->setSizeConstraint(QLayout::SetFixedSize);
+  auto* content = new QWidget;
+  content->setObjectName("Content");
+  buildControls(content);
+  content->layout()->setSizeConstraint(QLayout::SetFixedSize);
+  content->installEventFilter(this);
+  // Shown whole where the screen has room for it; on a small screen, or at a large scale, in a
+  // scroll area the size of the screen, every control within reach.
+  m_scroll = new QScrollArea(this);
+  m_scroll->setObjectName("ScrollArea");
+  m_scroll->setFrameShape(QFrame::NoFrame);
+  m_scroll->setFocusPolicy(Qt::NoFocus);
+  m_scroll->setWidget(content);
+  auto* window = new QVBoxLayout(this);
+  window->setContentsMargins(0, 0, 0, 0);
+  window->addWidget(m_scroll);
+  fitToScreen();
+
   m_model.listen([this](const settings::Change& change) { showChange(change); });
   setAcceptDrops(true);
-  auto* escape = new QShortcut(Qt::Key_Escape, this);
-  connect(escape, &QShortcut::activated, this, [this] {
-    if (busy()) requestStop();
-  });
-  m_chooseFile = [this](const QString& filter) {
-    return QFileDialog::getOpenFileName(this, QString(), QString(), filter);
+  addShortcuts();
+  m_recentLogs = new RecentLogsMenu(m_model, *m_sourceBox);
+  connect(m_recentLogs, &RecentLogsMenu::chosen, this, &MainWindow::openRecentLog);
+  m_chooseFile = [this](const QString& filter, const QString& folder) {
+    return QFileDialog::getOpenFileName(this, QString(), folder, filter);
   };
+}
+
+void MainWindow::addShortcuts() {
+  const auto press = [this](QPushButton* button, const QKeySequence& keys) {
+    auto* shortcut = new QShortcut(keys, this);
+    connect(shortcut, &QShortcut::activated, button, [button] {
+      if (button->isEnabled()) button->click();
+    });
+  };
+  const auto tip = [](QPushButton* button, const QString& text, const QKeySequence& keys) {
+    button->setToolTip(text + " (" + keys.toString(QKeySequence::NativeText) + ")");
+  };
+  const QKeySequence browse(Qt::CTRL | Qt::Key_O);
+  const QKeySequence go(Qt::CTRL | Qt::Key_Return);
+  const QKeySequence stop(Qt::Key_Escape);
+  const QKeySequence info(Qt::Key_F1);
+  const QKeySequence quit(Qt::CTRL | Qt::Key_Q);
+  press(m_browse, browse);
+  press(m_go, go);
+  press(m_go, QKeySequence(Qt::CTRL | Qt::Key_Enter));
+  press(m_stop, stop);
+  press(m_info, info);
+  press(m_exit, quit);
+  tip(m_browse, "Choose the source file", browse);
+  tip(m_go, "Filter the source file", go);
+  tip(m_stop, "Stop the analysis or the filtering", stop);
+  tip(m_info, "Show the information", info);
+  tip(m_exit, "Save the settings and exit", quit);
+}
+
+// A log gone meanwhile is dropped from the list, without a message.
+void MainWindow::openRecentLog(const std::string& path) {
+  if (busy()) return;
+  m_model.dropMissingRecentLogs();
+  const auto& logs = m_model.recentLogs();
+  if (std::find(logs.begin(), logs.end(), path) != logs.end()) chooseSource(path);
+}
+
+void MainWindow::fitToScreen() {
+  const QScreen* screen = this->screen();
+  if (screen == nullptr) return;
+  const QSize room = screen->availableGeometry().size() - frameAround(*this);
+  setFixedSize(fittedSize(m_scroll->widget()->sizeHint(), room,
+                          style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_scroll)));
 }
 
 MainWindow::~MainWindow() = default;
@@ -128,7 +205,9 @@ void MainWindow::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   if (m_loadQueued) return;
   m_loadQueued = true;
+  fitToScreen();
   centreOnScreen(*this);
+  connect(windowHandle(), &QWindow::screenChanged, this, &MainWindow::fitToScreen);
   // Not at the first activation, which may come late or never (focus-stealing prevention).
   QMetaObject::invokeMethod(this, &MainWindow::loadSettings, Qt::QueuedConnection);
 }
@@ -159,17 +238,28 @@ void MainWindow::dropEvent(QDropEvent* event) {
       this, [this, chosen = *path] { chooseSource(chosen); }, Qt::QueuedConnection);
 }
 
+// Once the window manager has framed the window its frame is known: the window may have to be
+// smaller to fit the screen, and placed anew.
+void MainWindow::moveEvent(QMoveEvent* event) {
+  QWidget::moveEvent(event);
+  const QSize before = size();
+  fitToScreen();
+  if (size() != before) centreOnScreen(*this);
+}
+
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   if (watched == m_recordsFound && event->type() == QEvent::MouseButtonRelease) {
     browse();
     return true;
   }
+  if (watched == m_scroll->widget() && event->type() == QEvent::Resize) fitToScreen();
   return QWidget::eventFilter(watched, event);
 }
 
 void MainWindow::updateJobControls() {
   const bool idle = m_job == Job::None;
   m_browse->setEnabled(idle);
+  if (m_recentLogs != nullptr) m_recentLogs->setEnabled(idle);
   m_go->setEnabled(idle);
   setAcceptDrops(idle);
   // The analysis can be stopped with "Stop" too, not only by a click on the banner; the run
@@ -184,7 +274,7 @@ void MainWindow::requestStop() {
 
 void MainWindow::browse() {
   if (busy()) return;
-  const QString chosen = m_chooseFile(kSourceFilter);
+  const QString chosen = m_chooseFile(kSourceFilter, folderToBrowse(m_model.filter().fileName));
   if (!chosen.isEmpty()) chooseSource(pathBytes(chosen));
 }
 
@@ -225,7 +315,8 @@ void MainWindow::go() {
 }
 
 void MainWindow::browseExternalData() {
-  const QString chosen = m_chooseFile(kExternalDataFilter);
+  const QString chosen =
+      m_chooseFile(kExternalDataFilter, folderToBrowse(m_model.filter().fileWithData));
   if (!chosen.isEmpty()) findChild<QLineEdit*>("Edit5")->setText(chosen);
 }
 

@@ -20,6 +20,7 @@ class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
+class QScrollArea;
 
 namespace logsieve::ui {
 
@@ -27,6 +28,7 @@ class AnalysisBanner;
 class FieldExtractorDialog;
 class FilterGroups;
 class InformationWindow;
+class RecentLogsMenu;
 class ResultsWindow;
 class SelectionListDialog;
 class SettingControls;
@@ -52,8 +54,9 @@ class MainWindow : public QWidget {
   // ignoring letter case.
   static constexpr const char* kSourceFilter = "ADIF files (*.adi);;All files (*)";
   static constexpr const char* kExternalDataFilter = "Text files (*.txt);;All files (*)";
-  // Asks for a file to open with the dialog's filters; an empty path when the user cancels.
-  using FileChooser = std::function<QString(const QString& filter)>;
+  // Asks for a file to open with the dialog's filters, starting in `folder`; an empty path when
+  // the user cancels.
+  using FileChooser = std::function<QString(const QString& filter, const QString& folder)>;
 
   // `settingsPath`: logsieve.ini, read on the first show and written on every close.
   MainWindow(DesktopState& state, Prompter& prompter, std::string settingsPath,
@@ -84,6 +87,7 @@ class MainWindow : public QWidget {
   void closeEvent(QCloseEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -91,10 +95,18 @@ class MainWindow : public QWidget {
   class JobScope;
 
   // Building (main_window_layout.cpp), in reading order, which is the tab order.
-  void buildControls();
+  void buildControls(QWidget* content);
   QGridLayout* buildTopRows(FilterGroups& groups);
   QPushButton* button(const char* name, const QString& caption, void (MainWindow::*action)());
-  void tightenLayouts();
+  void tightenLayouts(QWidget* content);
+
+  // The window's size: the content's, or the screen's room where that is smaller, with the
+  // content in a scroll area.
+  void fitToScreen();
+  // Keys that press the buttons, named in the buttons' tool tips.
+  void addShortcuts();
+  // A log offered again, unless it is gone meanwhile.
+  void openRecentLog(const std::string& path);
 
   // Jobs (main_window.cpp).
   void browse();
@@ -123,7 +135,9 @@ class MainWindow : public QWidget {
   std::string m_startSource;
   QString m_versionText;
 
+  QScrollArea* m_scroll = nullptr;
   QLineEdit* m_sourceBox = nullptr;
+  RecentLogsMenu* m_recentLogs = nullptr;
   QPushButton* m_browse = nullptr;
   QLabel* m_recordsFound = nullptr;
   QLabel* m_foundCount = nullptr;
@@ -131,6 +145,8 @@ class MainWindow : public QWidget {
   QGroupBox* m_fieldsGroup = nullptr;
   QPushButton* m_go = nullptr;
   QPushButton* m_stop = nullptr;
+  QPushButton* m_info = nullptr;
+  QPushButton* m_exit = nullptr;
   QProgressBar* m_progress = nullptr;
 
   Job m_job = Job::None;

@@ -55,7 +55,7 @@ QPushButton* MainWindow::button(const char* name, const QString& caption,
   return pushButton;
 }
 
-void MainWindow::buildControls() {
+void MainWindow::buildControls(QWidget* content) {
   FilterGroups groups(*m_controls, this);
   QGridLayout* top = buildTopRows(groups);
   QPushButton* opener = nullptr;
@@ -97,9 +97,9 @@ void MainWindow::buildControls() {
   m_go->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
   QWidget* outputs = groups.outputs();
   QWidget* displayErrors = groups.displayErrors();
-  QPushButton* info = button("Button2", "Info", &MainWindow::openInformation);
-  QPushButton* exitButton = button("Button3", "Exit", nullptr);
-  connect(exitButton, &QPushButton::clicked, this, &QWidget::close);
+  m_info = button("Button2", "Info", &MainWindow::openInformation);
+  m_exit = button("Button3", "Exit", nullptr);
+  connect(m_exit, &QPushButton::clicked, this, &QWidget::close);
   m_progress = new QProgressBar(this);
   m_progress->setObjectName("ProgressBar1");
   m_progress->setRange(0, 100);
@@ -118,7 +118,7 @@ void MainWindow::buildControls() {
   right->addLayout(row({switchOff, m_stop}), 2, 1);
   right->addWidget(external, 3, 0, 2, 1);
   right->addWidget(m_go, 3, 1);
-  right->addLayout(row({info, exitButton}), 4, 1);
+  right->addLayout(row({m_info, m_exit}), 4, 1);
   right->setRowStretch(5, 1);
   auto* lower = new QGridLayout;
   lower->addWidget(call, 0, 0);
@@ -126,7 +126,10 @@ void MainWindow::buildControls() {
   lower->addLayout(column({qsoCount, country, operatorGroup, outputs, displayErrors}), 1, 0);
   lower->addLayout(right, 1, 1);
 
-  auto* rows = new QVBoxLayout(this);
+  // Into the scrolled content in the order they were made, which is the tab order.
+  for (QWidget* control : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    control->setParent(content);
+  auto* rows = new QVBoxLayout(content);
   rows->addLayout(top);
   rows->addLayout(row({band, mode, zones}));
   QHBoxLayout* confirmations = row({qsl, andOr, lotw, eqsl, logger32});
@@ -134,12 +137,12 @@ void MainWindow::buildControls() {
   rows->addLayout(confirmations);
   rows->addLayout(lower);
   rows->addWidget(m_progress);
-  tightenLayouts();
+  tightenLayouts(content);
 }
 
 // The style's vertical room leaves the window taller than a 768-pixel screen, or an 800-point one
 // at double scale.
-void MainWindow::tightenLayouts() {
+void MainWindow::tightenLayouts(QWidget* content) {
   const int line = fontMetrics().height();
   const int across = line / 2;
   const int down = line / 4;
@@ -149,7 +152,7 @@ void MainWindow::tightenLayouts() {
         layout->parentWidget()->layout() == layout)
       layout->setContentsMargins(across, down, across, down);
   }
-  layout()->setContentsMargins(across, down, across, down);
+  content->layout()->setContentsMargins(across, down, across, down);
 }
 
 QGridLayout* MainWindow::buildTopRows(FilterGroups& groups) {
