@@ -56,7 +56,7 @@ filter::FilterSettings everyCriterion() {
   settings.useContinentFilter = true;
   settings.continentEU = settings.continentNA = settings.continentAS = true;
   settings.useCountryFilter = true;
-  settings.country = lists::indexOfName(lists.countriesByNumber, "230   FED. REP. OF GERMANY");
+  settings.countryNumber = "230";
   settings.useCallFilter = true;
   settings.call = "DL";
   settings.useQsoNumbersFilter = true;

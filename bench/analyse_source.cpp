@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "adif/source_analysis.h"
+#include "base/process_start.h"
 
 namespace {
 
@@ -20,6 +21,8 @@ class QuietFrontEnd : public logsieve::FrontEnd {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // As the programs start: the timings are theirs.
+  logsieve::base::limitThreadMemoryPools();
   const bool listNames = argc == 3 && std::string_view(argv[1]) == "--names";
   if (argc != 2 && !listNames) {
     std::fprintf(stderr, "usage: logsieve-analyse [--names] SOURCE\n");

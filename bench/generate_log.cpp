@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // logsieve-genlog: writes a generated log for measuring.
-//   logsieve-genlog [--field-per-line] [--seed N] [--calls N] QSOS OUTPUT
+//   logsieve-genlog [--field-per-line] [--seed N] [--calls N] [--near-copies PERCENT] QSOS OUTPUT
 //   logsieve-genlog --each-call-once QSOS OUTPUT
 // Without --calls, one distinct call per 16 QSOs (at least 60000). --each-call-once writes short
 // records (CALL alone) with a call of its own each, for the memory that distinct calls take.
+// --near-copies: that share of the QSOs repeats the one before a few minutes later.
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
   std::uint64_t seed = 20240501;
   unsigned long long calls = 0;
   bool eachCallOnce = false;
+  unsigned long long nearCopies = 0;
   int arg = 1;
   for (; arg < argc && argv[arg][0] == '-'; ++arg) {
     if (std::strcmp(argv[arg], "--field-per-line") == 0) {
@@ -27,6 +29,8 @@ int main(int argc, char** argv) {
       seed = std::strtoull(argv[++arg], nullptr, 10);
     } else if (std::strcmp(argv[arg], "--each-call-once") == 0) {
       eachCallOnce = true;
+    } else if (std::strcmp(argv[arg], "--near-copies") == 0 && arg + 1 < argc) {
+      nearCopies = std::strtoull(argv[++arg], nullptr, 10);
     } else if (std::strcmp(argv[arg], "--calls") == 0 && arg + 1 < argc) {
       calls = std::strtoull(argv[++arg], nullptr, 10);
     } else {
@@ -35,7 +39,8 @@ int main(int argc, char** argv) {
   }
   if (argc - arg != 2) {
     std::fprintf(stderr,
-                 "usage: logsieve-genlog [--field-per-line] [--seed N] [--calls N] QSOS OUTPUT\n");
+                 "usage: logsieve-genlog [--field-per-line] [--seed N] [--calls N] "
+                 "[--near-copies PERCENT] QSOS OUTPUT\n");
     return 2;
   }
   const unsigned long long qsos = std::strtoull(argv[arg], nullptr, 10);
@@ -48,6 +53,7 @@ int main(int argc, char** argv) {
   if (calls == 0) calls = std::max(60000ull, qsos / 16);
   if (calls > 3000000) calls = 3000000;
   logsieve::bench::LogGenerator generator(layout, seed, calls);
+  generator.setNearCopies(static_cast<unsigned>(std::min(nearCopies, 100ull)));
   std::string chunk = generator.header();
   bool ok = true;
   for (unsigned long long i = 0; i < qsos && ok; ++i) {
@@ -57,8 +63,7 @@ int main(int argc, char** argv) {
       std::string call = kPrefixes[i % 8] + std::to_string((i / 8) % 10);
       for (unsigned long long rest = i / 80; rest > 0 || call.size() < 4; rest /= 26)
         call += static_cast<char>('A' + rest % 26);
-      chunk += "<CALL:" + std::to_string(call.size()) + ">" + call +
-               " <EOR>\r\n";
+      chunk += "<CALL:" + std::to_string(call.size()) + ">" + call + " <EOR>\r\n";
     } else {
       generator.appendRecord(chunk);
     }

@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <string>
 
+#include "base/process_start.h"
 #include "lists/list_files.h"
 #include "process_cpu.h"
 #include "ui/desktop.h"
@@ -92,6 +93,8 @@ class GapWatch : public QObject {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // As the programs start: the timings are theirs.
+  logsieve::base::limitThreadMemoryPools();
   QApplication application(argc, argv);
   const bool withStatistics = argc != 4 || QString(argv[1]) != "--without-statistics";
   if (argc != 3 && withStatistics) {

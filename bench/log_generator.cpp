@@ -175,9 +175,14 @@ void LogGenerator::appendRecord(std::string& out) {
   m_typed = percent() < 30;
   ++m_serial;
 
-  // About 15 minutes between QSOs on average, from 1995 on.
-  const long long seconds = 788918400LL + static_cast<long long>(m_serial) * 900 +
-                            static_cast<long long>(m_random() % 600);
+  // About 15 minutes between QSOs on average, from 1995 on; a near copy a few minutes after the
+  // QSO before.
+  // No roll without near copies: the logs generated so stay as they were.
+  const bool nearCopy = m_nearCopyPercent > 0 && m_serial > 1 && percent() < m_nearCopyPercent;
+  const long long seconds = nearCopy
+                                ? m_last.seconds + 60 + static_cast<long long>(m_random() % 420)
+                                : 788918400LL + static_cast<long long>(m_serial) * 900 +
+                                      static_cast<long long>(m_random() % 600);
   int year = 0, month = 0, day = 0;
   civilFromDays(seconds / 86400, year, month, day);
   const int second = static_cast<int>(seconds % 86400);
@@ -186,13 +191,15 @@ void LogGenerator::appendRecord(std::string& out) {
   std::snprintf(timeOn, sizeof timeOn, "%02d%02d%02d", second / 3600, second / 60 % 60,
                 second % 60);
 
-  const std::string call = pickCall();
+  const std::string call = nearCopy ? m_last.call : pickCall();
   const Entity* entity = &kEntities.front();
   for (const Entity& candidate : kEntities) {
     if (call.rfind(candidate.prefix, 0) == 0) entity = &candidate;  // longest prefix wins last
   }
-  const Band& band = weighted(kBands, m_random);
-  const Mode& mode = weighted(kModes, m_random);
+  const Band& band = nearCopy ? kBands[m_last.band] : weighted(kBands, m_random);
+  const Mode& mode = nearCopy ? kModes[m_last.mode] : weighted(kModes, m_random);
+  m_last = {call, static_cast<std::size_t>(&band - kBands.data()),
+            static_cast<std::size_t>(&mode - kModes.data()), seconds};
   const double offset = band.width * static_cast<double>(m_random() % 10000) / 10000.0;
   std::snprintf(frequency, sizeof frequency, "%.6f", band.low + offset);
   const auto pick = [this](const auto& items) {

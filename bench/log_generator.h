@@ -22,6 +22,10 @@ class LogGenerator {
   explicit LogGenerator(Layout layout, std::uint64_t seed = 20240501,
                         std::size_t distinctCalls = 60000);
 
+  // From now on `percent` of the records repeat the QSO before them a few minutes later (the
+  // same call, band and mode), as merged logs do.
+  void setNearCopies(unsigned percent) { m_nearCopyPercent = percent; }
+
   // The header, up to and including the "<EOH>" line.
   std::string header() const;
   // Appends the next record, with its line endings, to `out`.
@@ -43,6 +47,15 @@ class LogGenerator {
   std::uint64_t m_serial = 0;
   bool m_lowerCase = false;
   bool m_typed = false;
+  unsigned m_nearCopyPercent = 0;
+  // The QSO before, for a near copy of it.
+  struct Last {
+    std::string call;
+    std::size_t band = 0;
+    std::size_t mode = 0;
+    long long seconds = 0;
+  };
+  Last m_last;
 };
 
 }  // namespace logsieve::bench

@@ -9,10 +9,12 @@
 #include <string>
 
 #include "adif/source_analysis.h"
+#include "base/process_start.h"
 #include "cli/profile.h"
 #include "filter/filter_run.h"
 #include "lists/list_files.h"
 #include "process_cpu.h"
+#include "settings/settings_model.h"
 #include "stats/statistics_tables.h"
 
 namespace {
@@ -40,6 +42,8 @@ double secondsSince(std::chrono::steady_clock::time_point start) {
 
 int main(int argc, char** argv) {
   using namespace logsieve;
+  // As the programs start: the timings are theirs.
+  base::limitThreadMemoryPools();
   if (argc != 3) {
     std::fprintf(stderr, "usage: logsieve-timed-run SETTINGS SOURCE\n");
     return 2;
@@ -56,24 +60,26 @@ int main(int argc, char** argv) {
   }
   CountingFrontEnd frontEnd;
   StopFlag stop{false};
-  filter::FilterSettings settings;
-  settings.resizeSelections(loaded.lists);
-  settings.fileName = argv[2];
-
-  const auto analysisStart = std::chrono::steady_clock::now();
-  const bench::ProcessCpu analysisCpuStart = bench::processCpu();
-  adif::SourceInventory inventory;
-  const auto outcome = adif::analyseSourceFile(
-      settings.fileName, inventory, frontEnd, stop, [&](const adif::SourceInventory& analysed) {
-        cli::restoreProfileFieldSelection(profile, analysed, settings);
-      });
-  const double analysisSeconds = secondsSince(analysisStart);
-  const double analysisCpu = bench::processCpu().total() - analysisCpuStart.total();
-  if (outcome != adif::AnalysisOutcome::Finished) return 1;
-
-  stats::StatisticsOptions options = stats::startStatisticsOptions(loaded.lists);
-  cli::applyProfile(profile, loaded.lists, inventory, settings, options);
-  stats::StatisticsTables statistics(options, loaded.lists, '.');
+  // The one load: the source analysed first (timed), then the profile applied over it.
+  settings::SettingsModel model(loaded.lists);
+  double analysisSeconds = 0;
+  double analysisCpu = 0;
+  const auto analyse = [&](const std::string& path, adif::SourceInventory& inventory,
+                           const std::function<void(const adif::SourceInventory&)>& restore) {
+    const auto analysisStart = std::chrono::steady_clock::now();
+    const bench::ProcessCpu analysisCpuStart = bench::processCpu();
+    const auto outcome = adif::analyseSourceFile(path, inventory, frontEnd, stop, restore);
+    analysisSeconds = secondsSince(analysisStart);
+    analysisCpu = bench::processCpu().total() - analysisCpuStart.total();
+    return outcome;
+  };
+  const settings::SettingsModel::Loaded load =
+      model.load(&profile, std::string(argv[2]), analyse, settings::DateFormat::fromEnvironment(),
+                 filter::CalendarDate::today());
+  if (load.analysis != adif::AnalysisOutcome::Finished) return 1;
+  const filter::FilterSettings& settings = model.filter();
+  const adif::SourceInventory& inventory = model.inventory();
+  stats::StatisticsTables statistics(model.statisticsOptions(), loaded.lists, '.');
   filter::FilterRun run(settings, loaded.lists, inventory, &statistics, frontEnd, stop);
   const auto runStart = std::chrono::steady_clock::now();
   const double runCpuStart = threadCpuSeconds();

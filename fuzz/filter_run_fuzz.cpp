@@ -82,9 +82,9 @@ filter::FilterSettings settingsFrom(fuzz::Steering& steer, const lists::Referenc
   }
   if (more & 0x04) {
     settings.useCountryFilter = true;
-    settings.country = steer.byte();
     settings.alphabeticalOrder = (more & 0x08) != 0;
     settings.adifOrder = !settings.alphabeticalOrder;
+    settings.countryNumber = std::to_string(steer.byte());
   }
   if (more & 0x10) {
     settings.useCallFilter = true;

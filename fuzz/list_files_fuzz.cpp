@@ -47,10 +47,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!settings.selectedModes.empty())
     settings.selectedModes[choice % settings.selectedModes.size()] = true;
   settings.useBandFilter = settings.useModeFilter = settings.useCountryFilter = true;
-  settings.country = choice;
   settings.alphabeticalOrder = (choice & 1) != 0;
   settings.adifOrder = !settings.alphabeticalOrder;
-  settings.chosenCountryNumber(lists);
+  const auto& countries = settings.shownCountries(lists);
+  if (!countries.empty())
+    settings.countryNumber = lists::countryNumber(countries[choice % countries.size()]);
+  settings.shownCountryPosition(lists);
 
   // The statistics build their tables and charts from the lists.
   stats::StatisticsOptions options = stats::startStatisticsOptions(lists);

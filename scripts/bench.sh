@@ -317,6 +317,34 @@ for filters in "counts:QSO-count filter" "calls:QSO-count and unique-CALL filter
 done
 rm -f "$work/calls.adi" "$work"/calls_*
 
+# Duplicate QSOs: a log of which 10 % repeat the QSO before them a few minutes later. The filter
+# run as "Go!" starts it with the duplicates filter on (its search over the log, then the run)
+# against the same run with the filter off; and logsieve-cli's peak memory with it on.
+"$genlog" --near-copies 10 "$qsos" "$work/copies.adi"
+printf '[Duplicates]\nUse duplicates filter=1\n' >"$work/duplicates.ini"
+printf '[Duplicates]\nUse duplicates filter=0\n' >"$work/no-duplicates.ini"
+cat "$work/copies.adi" >/dev/null
+best=()
+best_rss=()
+for _ in $(seq "$runs"); do
+  for filter in no-duplicates duplicates; do
+    remove_outputs
+    env LC_ALL=C "$timed_run" "$work/$filter.ini" "$work/copies.adi" >"$work/filter" 2>/dev/null || true
+    elapsed=$(value_of "$work/filter" run)
+    [ -n "$elapsed" ] || { echo "failed: $timed_run $work/$filter.ini" >&2; exit 1; }
+    keep_best "$filter"
+  done
+  remove_outputs
+  time_once env LC_ALL=C "$cli" --settings "$work/duplicates.ini" "$work/copies.adi"
+  keep_best duplicates_cli
+done
+r=$(ratio "${best[duplicates]}" "${best[no-duplicates]}")
+printf '%s QSOs, 10 %% near copies: the run with the duplicates filter %ss, without %ss: ratio %s (target <= 1.5: %s); logsieve-cli with it: peak memory %d MB (target <= 80: %s)\n' \
+  "$qsos" "${best[duplicates]}" "${best[no-duplicates]}" "$r" "$(verdict "$r" 1.5)" \
+  $((best_rss[duplicates_cli] / 1024)) "$(verdict $((best_rss[duplicates_cli] / 1024)) 80)"
+remove_outputs
+rm -f "$work/copies.adi"
+
 if [ "$big" = 1 ]; then
   big_qsos=$((qsos * 4))
   "$genlog" "$big_qsos" "$work/big.adi"

@@ -6,17 +6,23 @@
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <random>
+#include <thread>
 
 #include "adif/record_stream.h"
+#include "base/files.h"
 #include "cli/cli.h"
 #include "support/cli_run.h"
 #include "support/shipped_lists.h"
@@ -47,7 +53,12 @@ enum class Mode {
   FileSizeLimit,       // RLIMIT_FSIZE of 64 KiB: the disk fills up while the outputs are written
   LargeFileSizeLimit,  // of 6 MiB: the same once a large output is written in the background
   SplitFileSizeLimit,  // of 24 MiB: the same while the second half of a large log is copied in
+  Child,               // the real program, without restrictions
   FullStandardOutput,  // stdout is /dev/full
+  ClosedStandardInputAndError,  // started with descriptors 0 and 2 closed
+  OneProcessPerUser,  // as "nobody" (when root) with RLIMIT_NPROC of 1: no thread to be had
+  ThreadsRefused,     // in this process, every helper thread refused by the thread starter
+  FolderLocked,       // another run holds the output folder's lock until whileWaiting has been done
 };
 
 constexpr rlim_t kFileSizeLimit = 64 << 10;
@@ -66,8 +77,8 @@ struct Scene {
       std::filesystem::copy_file(testing::dataFolder() + "/" + name, lists + "/" + name);
     }
   }
-  std::string filtered() const { return dir.file("log_filtered.adi"); }
-  std::string unfiltered() const { return dir.file("log_unfiltered.adi"); }
+  std::string filtered() const { return adif::outputPaths(source)->filtered; }
+  std::string unfiltered() const { return adif::outputPaths(source)->unfiltered; }
 };
 
 struct RunResult {
@@ -76,10 +87,49 @@ struct RunResult {
   std::string err;
 };
 
+// Done while the run waits for the folder's lock, before it is released.
+using WhileWaiting = std::function<void(const Scene&, pid_t child)>;
+
+constexpr const char* kWaitingNotice = "Waiting for another run on this folder to finish...";
+
+// Waits for the child to end (killing it after a while: a run must never hang); its status.
+int waitForChild(pid_t child) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  int status = 0;
+  while (::waitpid(child, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      ADD_FAILURE() << "the run did not end";
+      ::kill(child, SIGKILL);
+      ::waitpid(child, &status, 0);
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return status;
+}
+
+// Holds the lock a run takes on its output folder, as another run putting its outputs in place
+// would, until the child says it waits; then does `whileWaiting` and lets go.
+void holdTheFolderLock(const Scene& scene, pid_t child, const std::string& errPath, int lockFd,
+                       const WhileWaiting& whileWaiting) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (testing::readFile(errPath).find(kWaitingNotice) == std::string::npos) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      ADD_FAILURE() << "the run did not say that it waits";
+      ::kill(child, SIGKILL);
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  if (whileWaiting) whileWaiting(scene, child);
+  ::close(lockFd);
+}
+
 // Runs the real program in a child with the restriction of `mode`; nothing when the restriction
 // cannot be set up here.
 std::optional<RunResult> runChild(Mode mode, const std::vector<std::string>& args,
-                                  const Scene& scene) {
+                                  const Scene& scene, const WhileWaiting& whileWaiting,
+                                  bool plainFileSystem) {
   TempDir capture;
   const std::string outPath = capture.file("out");
   const std::string errPath = capture.file("err");
@@ -93,15 +143,30 @@ std::optional<RunResult> runChild(Mode mode, const std::vector<std::string>& arg
   for (std::string& arg : argv) pointers.push_back(arg.data());
   pointers.push_back(nullptr);
 
+  const int lockFd = mode == Mode::FolderLocked ? ::open(base::folderOf(scene.source).c_str(),
+                                                         O_RDONLY | O_DIRECTORY | O_CLOEXEC)
+                                                : -1;
+  if (mode == Mode::FolderLocked && (lockFd < 0 || ::flock(lockFd, LOCK_EX) != 0))
+    return std::nullopt;
+
   const pid_t child = ::fork();
   if (child < 0) return std::nullopt;
   if (child == 0) {
     ::dup2(mode == Mode::FullStandardOutput ? ::open("/dev/full", O_WRONLY) : outFd, 1);
-    ::dup2(errFd, 2);
-    if (mode == Mode::Unprivileged && ::geteuid() == 0) {
+    if (mode == Mode::ClosedStandardInputAndError) {
+      ::close(0);
+      ::close(2);
+    } else {
+      ::dup2(errFd, 2);
+    }
+    if ((mode == Mode::Unprivileged || mode == Mode::OneProcessPerUser) && ::geteuid() == 0) {
       constexpr uid_t kNobody = 65534;
       if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
         ::_exit(125);
+    }
+    if (mode == Mode::OneProcessPerUser) {
+      const rlimit limit{1, 1};
+      if (::setrlimit(RLIMIT_NPROC, &limit) != 0) ::_exit(125);
     }
     if (mode == Mode::FileSizeLimit || mode == Mode::LargeFileSizeLimit ||
         mode == Mode::SplitFileSizeLimit) {
@@ -111,14 +176,23 @@ std::optional<RunResult> runChild(Mode mode, const std::vector<std::string>& arg
       const rlimit limit{bytes, bytes};
       if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(125);
     }
+    if (plainFileSystem) {
+      ::setenv("LD_PRELOAD", LOGSIEVE_PLAIN_FILE_SYSTEM, 1);
+      // A sanitized program would refuse a library loaded before its runtime.
+      const char* asan = std::getenv("ASAN_OPTIONS");
+      const std::string options = std::string(asan != nullptr ? asan : "") +
+                                  (asan != nullptr && *asan != 0 ? ":" : "") +
+                                  "verify_asan_link_order=0";
+      ::setenv("ASAN_OPTIONS", options.c_str(), 1);
+    }
     if (::chdir(scene.dir.path().c_str()) != 0) ::_exit(125);
     ::execv(LOGSIEVE_CLI_PATH, pointers.data());
     ::_exit(126);
   }
   ::close(outFd);
   ::close(errFd);
-  int status = 0;
-  if (::waitpid(child, &status, 0) != child) return std::nullopt;
+  if (mode == Mode::FolderLocked) holdTheFolderLock(scene, child, errPath, lockFd, whileWaiting);
+  const int status = waitForChild(child);
   RunResult result;
   result.out = testing::readFile(outPath);
   result.err = testing::readFile(errPath);
@@ -140,11 +214,15 @@ struct BadInputCase {
   bool outputsCreated;
   std::function<void(const Scene&, const RunResult&)> check = nullptr;  // anything else
   std::function<void(const Scene&)> lockDown = nullptr;  // modes set after the source was read
+  WhileWaiting whileWaiting = nullptr;                   // with Mode::FolderLocked
+  bool plainFileSystem = false;  // a child on a file system without files without names
 };
 
 std::string expand(std::string text, const Scene& scene) {
-  for (const auto& [key, value] : {std::pair<std::string, std::string>{"{dir}", scene.dir.path()},
-                                   std::pair<std::string, std::string>{"{source}", scene.source}}) {
+  for (const auto& [key, value] :
+       {std::pair<std::string, std::string>{"{dir}", scene.dir.path()},
+        std::pair<std::string, std::string>{"{source}", scene.source},
+        std::pair<std::string, std::string>{"{unfiltered}", scene.unfiltered()}}) {
     for (auto at = text.find(key); at != std::string::npos;
          at = text.find(key, at + value.size())) {
       text.replace(at, key.size(), value);
@@ -187,6 +265,125 @@ std::function<void(const Scene&, const RunResult&)> outputsReplaced(std::string 
 // The log and a profile that sends one record to each output.
 void logWithBothOutputs(Scene& s) {
   s.dir.write("log.adi", kHeader + kRecords);
+  writeSettings(s, "[Band]\r\nUse band filter=1\r\n20M=1\r\n");
+}
+
+// The outputs of an earlier run, whole: a run that fails must leave them as they are.
+constexpr const char* kOldFiltered = "<EOH>\r\n <CALL:4>OLD1 <EOR>\r\n";
+constexpr const char* kOldUnfiltered = "<EOH>\r\n <CALL:4>OLD2 <EOR>\r\n";
+
+void writeOldOutputs(const Scene& s) {
+  std::filesystem::create_directories(base::folderOf(s.source));
+  for (const auto& [path, text] :
+       {std::pair{s.filtered(), kOldFiltered}, std::pair{s.unfiltered(), kOldUnfiltered}}) {
+    // A name too long for the system stays without an old output.
+    if (FILE* file = std::fopen(path.c_str(), "wb")) {
+      std::fputs(text, file);
+      std::fclose(file);
+    }
+  }
+}
+
+// No temporary file left behind in the source's folder (their names begin with a dot).
+void expectNoTemporaryFiles(const Scene& s) {
+  for (const auto& entry : std::filesystem::directory_iterator(base::folderOf(s.source)))
+    EXPECT_NE(entry.path().filename().string()[0], '.') << entry.path();
+}
+
+std::string nameOf(const std::string& path) {
+  return std::filesystem::path(path).filename().string();
+}
+
+// A failed run keeps the outputs of the run before whole (where the system let it have them),
+// and leaves nothing of its own.
+void expectOldOutputsKept(const Scene& s, const RunResult&) {
+  EXPECT_TRUE(testing::readFile(s.filtered()) == kOldFiltered) << "the filtered output replaced";
+  if (nameOf(s.unfiltered()).size() <= 255 && s.unfiltered().size() < 4096) {
+    EXPECT_TRUE(testing::readFile(s.unfiltered()) == kOldUnfiltered)
+        << "the unfiltered output replaced";
+  }
+  expectNoTemporaryFiles(s);
+}
+
+// A run that went well: both outputs new and whole, with as many records as the source, and
+// nothing else left.
+void expectNewOutputsWhole(const Scene& s, const RunResult&) {
+  const std::string filtered = testing::readFile(s.filtered());
+  const std::string unfiltered = testing::readFile(s.unfiltered());
+  EXPECT_EQ(filtered.find("OLD"), std::string::npos);
+  EXPECT_EQ(unfiltered.find("OLD"), std::string::npos);
+  EXPECT_EQ(recordsIn(filtered) + recordsIn(unfiltered), recordsIn(testing::readFile(s.source)));
+  expectNoTemporaryFiles(s);
+}
+
+// A folder path of exactly `length` bytes below the scene's folder, made of long names.
+std::string folderOfLength(const Scene& s, std::size_t length) {
+  std::string folder = s.dir.path();
+  while (folder.size() + 1 < length) {
+    const std::size_t room = length - folder.size() - 1;
+    // The last name takes what is left; none is left shorter than a byte.
+    const std::size_t name = room > 400 ? 200 : room > 200 ? room / 2 : room;
+    folder += "/" + std::string(name, 'd');
+  }
+  std::filesystem::create_directories(folder);
+  return folder;
+}
+
+// A log whose source name (or path, with the folder) has the length given, the outputs of an
+// earlier run beside it, and a profile that sends one record to each output.
+void longNamedLog(Scene& s, const std::string& folder, std::size_t nameLength) {
+  s.source = folder + "/" + std::string(nameLength - 4, 'n') + ".adi";
+  {
+    FILE* file = std::fopen(s.source.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    std::fputs((kHeader + kRecords).c_str(), file);
+    std::fclose(file);
+  }
+  writeSettings(s, "[Band]\r\nUse band filter=1\r\n20M=1\r\n");
+  writeOldOutputs(s);
+}
+
+void logWithBothOutputsOverEarlierOnes(Scene& s) {
+  logWithBothOutputs(s);
+  writeOldOutputs(s);
+}
+
+// The filtered output was put in place before the unfiltered one failed: it is put back.
+void expectFilteredPutBack(const Scene& s, const RunResult&) {
+  EXPECT_TRUE(testing::readFile(s.filtered()) == kOldFiltered) << "not put back";
+  EXPECT_TRUE(std::filesystem::is_directory(s.unfiltered()));
+  expectNoTemporaryFiles(s);
+}
+
+// Found only when the outputs are put in place: a folder full of files where the old unfiltered
+// output stood.
+void putAFolderAtTheUnfilteredOutputsName(const Scene& s, pid_t) {
+  std::filesystem::remove(s.unfiltered());
+  std::filesystem::create_directory(s.unfiltered());
+  s.dir.write(nameOf(s.unfiltered()) + "/inside.txt", "x");
+}
+
+// A log of at least `size` bytes, the outputs of an earlier run beside it.
+std::function<void(Scene&)> largeLogOverEarlierOutputs(std::size_t size) {
+  return [size](Scene& s) {
+    std::string log = kHeader;
+    while (log.size() < size) log += kRecords;
+    s.dir.write("log.adi", log);
+    writeOldOutputs(s);
+  };
+}
+
+// Every helper thread asked for is refused, as a system out of threads refuses them.
+std::atomic<int> threadsRefused{0};
+int refuseThread(pthread_t*, void* (*)(void*), void*) {
+  ++threadsRefused;
+  return EAGAIN;
+}
+
+// A log large enough for every helper thread (reading ahead, writing behind, the second half),
+// half of its records for each output, and the outputs of an earlier run beside it.
+void largeLogWithBothOutputs(Scene& s, std::size_t size) {
+  largeLogOverEarlierOutputs(size)(s);
   writeSettings(s, "[Band]\r\nUse band filter=1\r\n20M=1\r\n");
 }
 
@@ -313,44 +510,25 @@ const BadInputCase kCases[] = {
      },
      1,
      {"Cannot write {dir}/log_filtered.adi: File too large"},
-     true,
+     false,
      [](const Scene& s, const RunResult&) {
-       // What was written stays: the header and whole records up to the limit.
-       const std::string filtered = testing::readFile(s.filtered());
-       EXPECT_EQ(filtered.size(), kFileSizeLimit);
-       EXPECT_EQ(filtered.rfind("Exported log\r\n<ADIF_VER:5>3.1.4\r\nFiltered  ", 0), 0u);
-       EXPECT_NE(filtered.find("<EOH>\r\n <CALL:4>DL1A"), std::string::npos);
+       EXPECT_FALSE(testing::pathExists(s.unfiltered()));
+       expectNoTemporaryFiles(s);
      }},
-    {"DiskFillsWhileALargeOutputIsWritten",
+    {"DiskFillsWhileALargeOutputIsWrittenOverEarlierOutputs",
      Mode::LargeFileSizeLimit,
-     [](Scene& s) {
-       std::string log = kHeader;
-       while (log.size() < 4 * kLargeFileSizeLimit) log += kRecords;
-       s.dir.write("log.adi", log);
-     },
+     largeLogOverEarlierOutputs(4 * kLargeFileSizeLimit),
      1,
      {"Cannot write {dir}/log_filtered.adi: File too large"},
      true,
-     [](const Scene& s, const RunResult&) {
-       const std::string filtered = testing::readFile(s.filtered());
-       EXPECT_EQ(filtered.size(), kLargeFileSizeLimit);
-       EXPECT_EQ(filtered.rfind("Exported log\r\n<ADIF_VER:5>3.1.4\r\nFiltered  ", 0), 0u);
-     }},
-    {"DiskFillsWhileTheSecondHalfIsCopiedIn",
+     expectOldOutputsKept},
+    {"DiskFillsWhileTheSecondHalfIsCopiedInOverEarlierOutputs",
      Mode::SplitFileSizeLimit,
-     [](Scene& s) {
-       std::string log = kHeader;
-       while (log.size() < 40 << 20) log += kRecords;
-       s.dir.write("log.adi", log);
-     },
+     largeLogOverEarlierOutputs(40 << 20),
      1,
      {"Cannot write {dir}/log_filtered.adi: File too large"},
      true,
-     [](const Scene& s, const RunResult&) {
-       const std::string filtered = testing::readFile(s.filtered());
-       EXPECT_EQ(filtered.size(), kSplitFileSizeLimit);
-       EXPECT_EQ(filtered.rfind("Exported log\r\n<ADIF_VER:5>3.1.4\r\nFiltered  ", 0), 0u);
-     }},
+     expectOldOutputsKept},
     {"StandardOutputCannotBeWritten",
      Mode::FullStandardOutput,
      [](Scene& s) { s.dir.write("log.adi", kHeader + kRecords); },
@@ -432,7 +610,7 @@ const BadInputCase kCases[] = {
                             s.dir.file("calls") + "\r\n");
      },
      1,
-     {"Cannot read {dir}/calls: Is a directory"},
+     {"Cannot read {dir}/calls: not a regular file"},
      false},
     {"ListFilesOfGarbage",
      Mode::InProcess,
@@ -467,6 +645,176 @@ const BadInputCase kCases[] = {
        EXPECT_EQ(recordsIn(testing::readFile(s.filtered())), 4u);
        EXPECT_EQ(r.err, "");
      }},
+    {"ClosedStandardInputAndErrorKeepMessagesOutOfTheOutputs",
+     Mode::ClosedStandardInputAndError,
+     [](Scene& s) {
+       s.dir.write("log.adi",
+                   kHeader + "<CALL:4>DL1A <QSO_DATE:8>20230105 <MODE:2>CW <EOR>\r\n" + kRecords);
+       writeSettings(s,
+                     "[General]\r\nDisplay errors=0\r\n[Band]\r\nUse band filter=1\r\n20M=1\r\n");
+     },
+     0,
+     {},
+     true,
+     [](const Scene& s, const RunResult& r) {
+       EXPECT_NE(r.out.find("Found Records: 2\nOther  Records: 1\n"), std::string::npos) << r.out;
+       for (const std::string& path : {s.filtered(), s.unfiltered()}) {
+         const std::string text = testing::readFile(path);
+         EXPECT_EQ(text.rfind("Exported log\r\n", 0), 0u) << text;
+         EXPECT_EQ(text.find("There is no BAND"), std::string::npos) << text;
+       }
+       expectNewOutputsWhole(s, r);
+     }},
+    {"ExternalDataFileIsAFifo",
+     Mode::InProcess,
+     [](Scene& s) {
+       s.dir.write("log.adi", kHeader + kRecords);
+       ASSERT_EQ(::mkfifo(s.dir.file("calls").c_str(), 0600), 0);
+       writeSettings(s, "[General]\r\nUse file data filter=1\r\nFile field=1\r\nFile with data=" +
+                            s.dir.file("calls") + "\r\n");
+     },
+     1,
+     {"Cannot read {dir}/calls: not a regular file"},
+     false},
+    {"FolderLockedByAnotherRunUntilItEnds",
+     Mode::FolderLocked,
+     logWithBothOutputsOverEarlierOnes,
+     0,
+     {kWaitingNotice},
+     true,
+     expectNewOutputsWhole},
+    {"FolderLockedByAnotherRunAndTheWaitInterrupted",
+     Mode::FolderLocked,
+     logWithBothOutputsOverEarlierOnes,
+     130,
+     {kWaitingNotice},
+     true,
+     expectOldOutputsKept,
+     nullptr,
+     [](const Scene&, pid_t child) { ::kill(child, SIGINT); }},
+    {"FolderLockedByAnotherRunAndTheWaitTerminated",
+     Mode::FolderLocked,
+     logWithBothOutputsOverEarlierOnes,
+     143,
+     {kWaitingNotice},
+     true,
+     expectOldOutputsKept,
+     nullptr,
+     [](const Scene&, pid_t child) { ::kill(child, SIGTERM); }},
+    {"FolderLockedByAnotherRunAndTheTerminalClosed",
+     Mode::FolderLocked,
+     logWithBothOutputsOverEarlierOnes,
+     129,
+     {kWaitingNotice},
+     true,
+     expectOldOutputsKept,
+     nullptr,
+     [](const Scene&, pid_t child) { ::kill(child, SIGHUP); }},
+    {"SecondOutputCannotBePutInPlace",
+     Mode::FolderLocked,
+     logWithBothOutputsOverEarlierOnes,
+     1,
+     {"Cannot create {unfiltered}: Is a directory"},
+     true,
+     expectFilteredPutBack,
+     nullptr,
+     putAFolderAtTheUnfilteredOutputsName},
+    {"NoUnnamedFilesAndWhatAKilledRunLeft",
+     Mode::Child,
+     [](Scene& s) {
+       logWithBothOutputsOverEarlierOnes(s);
+       s.dir.write(".log_filtered.adi.logsieve-Ab3dEf9h", "left by a killed run");
+       s.dir.write(".log_unfiltered.adi.logsieve-Qw5rTy7u", "left by a killed run");
+     },
+     0,
+     {},
+     true,
+     expectNewOutputsWhole,
+     nullptr,
+     nullptr,
+     true},
+    {"NoUnnamedFilesAndASecondOutputThatCannotBePutInPlace",
+     Mode::FolderLocked,
+     logWithBothOutputsOverEarlierOnes,
+     1,
+     {"Cannot create {unfiltered}: Is a directory"},
+     true,
+     expectFilteredPutBack,
+     nullptr,
+     putAFolderAtTheUnfilteredOutputsName,
+     true},
+    {"NoUnnamedFilesAndTheDiskFillsOverEarlierOutputs",
+     Mode::LargeFileSizeLimit,
+     largeLogOverEarlierOutputs(4 * kLargeFileSizeLimit),
+     1,
+     {"Cannot write {dir}/log_filtered.adi: File too large"},
+     true,
+     expectOldOutputsKept,
+     nullptr,
+     nullptr,
+     true},
+    {"SourceNameAtTheNameLimit",
+     Mode::InProcess,
+     [](Scene& s) { longNamedLog(s, s.dir.path(), 226); },
+     0,
+     {},
+     true,
+     expectNewOutputsWhole},
+    {"OutputNameOverTheNameLimit",
+     Mode::InProcess,
+     [](Scene& s) { longNamedLog(s, s.dir.path(), 246); },
+     1,
+     {"Cannot create {unfiltered}: File name too long"},
+     true,
+     expectOldOutputsKept},
+    {"SourcePathAtThePathLimit",
+     Mode::InProcess,
+     [](Scene& s) { longNamedLog(s, folderOfLength(s, 4084 - 21), 20); },
+     0,
+     {},
+     true,
+     expectNewOutputsWhole},
+    {"OutputPathOverThePathLimit",
+     Mode::InProcess,
+     [](Scene& s) { longNamedLog(s, folderOfLength(s, 4086 - 21), 20); },
+     1,
+     {"Cannot create {unfiltered}: File name too long"},
+     true,
+     expectOldOutputsKept},
+    {"OutputNameOwnedByAnotherUserInAStickyFolder",
+     Mode::Unprivileged,
+     logWithBothOutputsOverEarlierOnes,
+     1,
+     {"Cannot create {unfiltered}: Operation not permitted"},
+     true,
+     expectOldOutputsKept,
+     // The filtered output is the run's user's, the unfiltered one another user's.
+     [](const Scene& s) {
+       ::chmod(s.dir.path().c_str(), 01777);
+       if (::chown(s.filtered().c_str(), 65534, 65534) != 0) ADD_FAILURE() << "chown";
+     }},
+    {"ThreadsRefusedByTheStarter",
+     Mode::ThreadsRefused,
+     [](Scene& s) {
+       threadsRefused = 0;
+       largeLogWithBothOutputs(s, 12 << 20);
+     },
+     0,
+     {},
+     true,
+     [](const Scene& s, const RunResult& r) {
+       // The analysis's second half, the reading ahead, the run's second half, the writing
+       // behind of each output: all asked for, none had.
+       EXPECT_GE(threadsRefused, 3);
+       expectNewOutputsWhole(s, r);
+     }},
+    {"ThreadsRefusedBySystemLimits",
+     Mode::OneProcessPerUser,
+     [](Scene& s) { largeLogWithBothOutputs(s, 40 << 20); },
+     0,
+     {},
+     true,
+     expectNewOutputsWhole},
     {"SymbolicLinkAtAnOutputName",
      Mode::InProcess,
      [](Scene& s) {
@@ -545,7 +893,8 @@ TEST_P(BadInputTest, EndsClearlyAndLeavesTheSourceAsItWas) {
   const BadInputCase& c = GetParam();
   Scene scene;
   // A child without privileges must reach the folder, the lists and the source.
-  if (c.mode == Mode::Unprivileged) ::chmod(scene.dir.path().c_str(), 0777);
+  if (c.mode == Mode::Unprivileged || c.mode == Mode::OneProcessPerUser)
+    ::chmod(scene.dir.path().c_str(), 0777);
   c.prepare(scene);
   std::error_code unreachable;
   const bool sourceIsFile = std::filesystem::is_regular_file(scene.source, unreachable);
@@ -559,8 +908,15 @@ TEST_P(BadInputTest, EndsClearlyAndLeavesTheSourceAsItWas) {
   if (c.mode == Mode::InProcess) {
     const auto run = testing::runWith(args);
     result = {run.exitCode, run.out, run.err};
+  } else if (c.mode == Mode::ThreadsRefused) {
+    base::SplitOptions options;
+    options.splitSize = 1 << 20;  // the second half too, on a log of a few MiB
+    options.threads = 2;
+    options.startThread = refuseThread;
+    const auto run = testing::runWith(args, options);
+    result = {run.exitCode, run.out, run.err};
   } else {
-    const auto run = runChild(c.mode, args, scene);
+    const auto run = runChild(c.mode, args, scene, c.whileWaiting, c.plainFileSystem);
     if (!run) GTEST_SKIP() << "cannot restrict a child process here (setuid or setrlimit refused)";
     result = *run;
   }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -105,6 +106,58 @@ TEST(CliStats, JsonMatchesThePrintedTables) {
     EXPECT_EQ(printedTable(result.out, heading), jsonTable(json[key]));
   }
   EXPECT_NE(result.out.find("\nQSLs\nTotal QSOs filtered: 3\n"), std::string::npos);
+}
+
+// Every source counts and every row is shown; an empty cell has no key, "bands" no "All".
+TEST(CliStats, AwardTablesInJsonAndPrinted) {
+  TempDir dir;
+  const std::string source =
+      dir.write("log.adi",
+                "Header\r\n<EOH>\r\n"
+                "<CALL:4>K1XX <BAND:3>40M <DXCC:3>291 <CQZ:1>5 <EOR>\r\n"
+                "<CALL:4>K1XX <BAND:3>20M <DXCC:3>291 <CQZ:1>5 <LOTW_QSL_RCVD:1>Y <EOR>\r\n"
+                "<CALL:4>JA1A <FREQ:6>14.074 <COUNTRY:5>Japan <CQZ:2>25 <EOR>\r\n"
+                "<CALL:4>DL1A <BAND:3>20M <CQZ:2>14 <EQSL_QSL_RCVD:1>Y <EOR>\r\n");
+  const std::string jsonPath = dir.file("stats.json");
+  const auto result =
+      runWith({"--lists", testing::dataFolder(), "--stats", "--stats-json", jsonPath, source});
+  ASSERT_EQ(result.exitCode, kExitOk) << result.err;
+
+  const nlohmann::ordered_json json = nlohmann::ordered_json::parse(testing::readFile(jsonPath));
+  EXPECT_EQ(std::prev(json.end()).key(), "awards");
+  EXPECT_EQ(json["awards"], nlohmann::ordered_json::parse(R"({
+    "dxcc": {"bands": ["40M", "20M"],
+             "rows": [[291, "UNITED STATES OF AMERICA", {"40M": "W", "20M": "C", "All": "C"}],
+                      [339, "JAPAN", {"20M": "W", "All": "W"}]],
+             "worked": {"40M": 1, "20M": 2, "All": 2},
+             "confirmed": {"40M": 0, "20M": 1, "All": 1},
+             "without": 1},
+    "cqZones": {"bands": ["40M", "20M"],
+                "rows": [[5, "5", {"40M": "W", "20M": "C", "All": "C"}],
+                         [14, "14", {"20M": "C", "All": "C"}],
+                         [25, "25", {"20M": "W", "All": "W"}]],
+                "worked": {"40M": 1, "20M": 3, "All": 3},
+                "confirmed": {"40M": 0, "20M": 2, "All": 2},
+                "without": 0}})"));
+
+  EXPECT_NE(result.out.find("\nQSLs\nTotal QSOs filtered: 4\n"), std::string::npos);
+  const std::string printed = result.out.substr(result.out.find("\nDXCC\n"));
+  EXPECT_EQ(printed,
+            "\nDXCC\n"
+            "                              40M 20M All\n"
+            "291  UNITED STATES OF AMERICA   W   C   C\n"
+            "339  JAPAN                          W   W\n"
+            "Worked                          1   2   2\n"
+            "Confirmed                       0   1   1\n"
+            "Without DXCC: 1\n"
+            "\nCQ zones\n"
+            "          40M 20M All\n"
+            " 5          W   C   C\n"
+            "14              C   C\n"
+            "25              W   W\n"
+            "Worked      1   3   3\n"
+            "Confirmed   0   2   2\n"
+            "Without CQ zone: 0\n");
 }
 
 TEST(CliStats, JsonIsWrittenOnlyAfterAFinishedRun) {

@@ -249,6 +249,59 @@ TEST_F(CriteriaTest, CountryComparesTheDxccNumberAsText) {
   EXPECT_TRUE(problems.empty());
 }
 
+// With "Match SUBMODE" the MODE or the SUBMODE may name the selected mode; the MODE message comes
+// only when neither is in the list, the missing-mode message only without both.
+TEST_F(CriteriaTest, SubmodeCountsAsTheModeWhenItIsMatched) {
+  enum Message { None, Invalid, Missing };
+  struct Outcome {
+    bool passes;
+    Message message;
+  };
+  const struct {
+    const char* name;
+    const char* fields;
+    Outcome off;
+    Outcome on;
+  } cases[] = {
+      {"MODE only", "<MODE:3>FT4", {true, None}, {true, None}},
+      {"MODE and SUBMODE", "<MODE:4>MFSK <SUBMODE:3>FT4", {false, None}, {true, None}},
+      {"SUBMODE only", "<SUBMODE:3>FT4", {true, Missing}, {true, None}},
+      {"MODE not in the list, SUBMODE in it",
+       "<MODE:3>XYZ <SUBMODE:3>FT4",
+       {false, Invalid},
+       {true, None}},
+      {"neither in the list", "<MODE:3>XYZ <SUBMODE:3>QQQ", {false, Invalid}, {false, Invalid}},
+      {"MODE in small letters", "<mode:4>mfsk <submode:3>ft4", {false, None}, {true, None}},
+      {"SUBMODE not in the list, no MODE", "<SUBMODE:3>QQQ", {true, Missing}, {true, Missing}},
+      {"listed MODE not selected, SUBMODE not listed",
+       "<MODE:4>MFSK <SUBMODE:3>QQQ",
+       {false, None},
+       {false, None}},
+  };
+  settings.useModeFilter = true;
+  settings.displayErrors = false;
+  selectMode("FT4");
+  for (const auto& c : cases) {
+    for (const bool on : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (on ? ", matched" : ", not matched"));
+      settings.matchSubmode = on;
+      const std::string record = std::string(" <CALL:4>K1XX ") + c.fields + " <EOR>";
+      const Result result = evaluate(record);
+      const Outcome& expected = on ? c.on : c.off;
+      EXPECT_EQ(result.verdict, CriteriaVerdict::Tested);
+      EXPECT_EQ(result.flags.mode, expected.passes);
+      ASSERT_EQ(problems.size(), expected.message == None ? 0u : 1u);
+      if (expected.message == Invalid) {
+        EXPECT_EQ(problems[0].message.opening,
+                  "There is no valid MODE information in record (no this MODE in ADIFMODE.TXT "
+                  "file):\n");
+      } else if (expected.message == Missing) {
+        EXPECT_EQ(problems[0].message.opening, "There is no Mode information in the recort: \n");
+      }
+    }
+  }
+}
+
 // --- missing information and the CALL-missing error -----------------------------------------
 
 struct MissingCase {

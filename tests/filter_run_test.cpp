@@ -1,14 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "filter/filter_run.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <new>
 
 #include "adif/source_analysis.h"
 #include "support/run_fixture.h"
@@ -247,6 +251,62 @@ TEST(FilterRun, StopIsHonouredInEveryLongPhase) {
     if (c.phase == Exporting) EXPECT_EQ(f.filtered().find("JA1X"), std::string::npos);
     EXPECT_FALSE(f.frontEnd.running);
   }
+}
+
+// Another run puts its outputs in place in the same folder: the run waits for it, letting events
+// run, and says so once after two seconds. A stop while it waits ends the run with nothing put in
+// place: what stood at the output names stays as it was.
+TEST(FilterRun, WaitsForAnotherRunOnTheFolderWhileEventsRun) {
+  for (const bool stopWhileWaiting : {false, true}) {
+    SCOPED_TRACE(stopWhileWaiting ? "stopped while waiting" : "waited until the other ended");
+    RunFixture f;
+    f.dir.write("log_filtered.adi", "OLD");
+    int otherRun = ::open(f.dir.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_EQ(::flock(otherRun, LOCK_EX), 0);
+    f.frontEnd.onEvents = [&](int) {
+      if (f.frontEnd.notices.empty() || otherRun < 0) return;
+      if (stopWhileWaiting) {
+        f.stop = true;
+        return;
+      }
+      ::close(otherRun);
+      otherRun = -1;
+    };
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(f.run(), stopWhileWaiting ? RunOutcome::Stopped : RunOutcome::Finished);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_EQ(f.frontEnd.notices, (std::vector<std::string>{
+                                      "Waiting for another run on this folder to finish...", ""}));
+    EXPECT_FALSE(f.frontEnd.running);
+    if (stopWhileWaiting) {
+      ASSERT_EQ(f.frontEnd.messages.size(), 1u);
+      EXPECT_EQ(f.frontEnd.messages[0].kind, MessageKind::Confirmation);
+      EXPECT_EQ(f.filtered(), "OLD");
+      EXPECT_FALSE(testing::pathExists(f.dir.file("log_unfiltered.adi")));
+      ::close(otherRun);
+    } else {
+      EXPECT_EQ(f.frontEnd.messages[0].kind, MessageKind::Information);
+      EXPECT_NE(f.filtered().find("G3AB"), std::string::npos);
+    }
+  }
+}
+
+// Memory that cannot be had ends the run as a failure: a message naming the log, and nothing
+// put in place.
+TEST(FilterRun, MemoryThatCannotBeHadEndsTheRunAsAFailure) {
+  RunFixture f;
+  f.dir.write("log_filtered.adi", "OLD");
+  f.frontEnd.onEvents = [&](int) {
+    if (f.frontEnd.running) throw std::bad_alloc();
+  };
+  EXPECT_EQ(f.run(), RunOutcome::Failed);
+  ASSERT_EQ(f.frontEnd.messages.size(), 1u);
+  EXPECT_EQ(f.frontEnd.messages[0].kind, MessageKind::Error);
+  EXPECT_EQ(f.frontEnd.messages[0].text, "Not enough memory to filter " + f.settings.fileName);
+  EXPECT_EQ(f.filtered(), "OLD");
+  EXPECT_FALSE(testing::pathExists(f.dir.file("log_unfiltered.adi")));
+  EXPECT_FALSE(f.frontEnd.running);
+  EXPECT_FALSE(f.frontEnd.progressVisible);
 }
 
 TEST(FilterRun, AnOutputThatCannotBeCreatedEndsTheRunBeforeReading) {

@@ -3,17 +3,16 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cctype>
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 
 #include "settings/atomic_file.h"
 #include "settings/date_format.h"
+#include "support/file_size_limit.h"
 #include "support/test_files.h"
 
 namespace logsieve::settings {
@@ -282,33 +281,13 @@ TEST(IniFileStorage, ReplacingAFileKeepsALinkToIt) {
   EXPECT_EQ(testing::readFile(real), "new");
 }
 
-// Lets writes fail beyond a few bytes, for root as for anyone else.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    ::getrlimit(RLIMIT_FSIZE, &m_old);
-    rlimit limit = m_old;
-    limit.rlim_cur = bytes;
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &m_old);
-    std::signal(SIGXFSZ, m_oldHandler);
-  }
-
- private:
-  rlimit m_old{};
-  void (*m_oldHandler)(int);
-};
-
 TEST(IniFileStorage, FailedSaveLeavesTheOldFileWholeAndNoTemporaryFile) {
   const testing::TempDir dir;
   const std::string old = "[General]\nCall=OLD\n";
   const std::string path = dir.write("logsieve.ini", old);
   std::optional<std::string> error;
   {
-    const FileSizeLimit limit(64);
+    const testing::FileSizeLimit limit(64);
     error = replaceFileAtomically(path, std::string(1000, 'x'));
   }
   ASSERT_NE(error, std::nullopt);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <functional>
 #include <random>
 
@@ -16,6 +17,10 @@ namespace {
 using testing::TempDir;
 
 constexpr std::size_t kMiB = std::size_t{1} << 20;
+
+int refuseThread(pthread_t*, void* (*)(void*), void*) {
+  return EAGAIN;
+}
 
 struct ReadResult {
   std::vector<std::string> lines;
@@ -138,10 +143,13 @@ TEST(LineReader, CountingALargeFileInTwoHalvesAgreesWithReading) {
     const std::string path = dir.write("large.txt", text);
     const ReadResult read = readAll(path, limit);
     for (const ScanWidth width : {ScanWidth::Narrow, widestScan()}) {
-      const LineCount count = countLines(path, limit, {64 << 10, 2, width});
-      EXPECT_EQ(count.error.value_or(""), read.error) << c.label;
-      if (read.error.empty()) {
-        EXPECT_EQ(count.lines, static_cast<std::int64_t>(read.lines.size())) << c.label;
+      // Without a thread for the second half, one counts it all.
+      for (const ThreadStarter startThread : {startHelperThread, refuseThread}) {
+        const LineCount count = countLines(path, limit, {64 << 10, 2, width, startThread});
+        EXPECT_EQ(count.error.value_or(""), read.error) << c.label;
+        if (read.error.empty()) {
+          EXPECT_EQ(count.lines, static_cast<std::int64_t>(read.lines.size())) << c.label;
+        }
       }
     }
   }

@@ -176,6 +176,37 @@ TEST_F(SettingsModelTest, AZoneThatReallyChangesChoosesItsGroup) {
   }
 }
 
+// The mode dialog's group buttons add to the selection; modes the list lacks are skipped.
+TEST_F(SettingsModelTest, ModeGroupsAddTheirModesToTheSelection) {
+  const std::vector<std::string>& modes = model.lists().modes;
+  const auto selected = [&] {
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < modes.size(); ++i) {
+      if (model.filter().selectedModes[i]) names.push_back(modes[i]);
+    }
+    return names;
+  };
+  const auto has = [&](const char* mode) {
+    const auto names = selected();
+    return std::find(names.begin(), names.end(), mode) != names.end();
+  };
+  model.setSelection(Criterion::Mode, {});
+  model.addModeGroup(filter::ModeGroup::Cw);
+  EXPECT_EQ(selected(), (std::vector<std::string>{"CW", "PCW"}));
+  model.addModeGroup(filter::ModeGroup::Phone);
+  for (const char* mode : {"CW", "SSB", "USB", "LSB", "AM", "FM", "DIGITALVOICE", "C4FM", "DMR",
+                           "DSTAR", "FREEDV", "M17"})
+    EXPECT_TRUE(has(mode)) << mode;
+  EXPECT_FALSE(has("FT8"));
+  model.clearAll(Criterion::Mode);
+  model.addModeGroup(filter::ModeGroup::Digital);
+  for (const char* mode : {"FT8", "FT4", "RTTY", "PSK31", "MFSK", "JS8", "Q65"})
+    EXPECT_TRUE(has(mode)) << mode;
+  for (const char* mode : {"CW", "SSB", "FM", "ATV", "SSTV", "FAX"})
+    EXPECT_FALSE(has(mode)) << mode;
+  EXPECT_FALSE(use(Criterion::Mode));  // the dialog ticks nothing
+}
+
 TEST_F(SettingsModelTest, SwitchingAllOffUnticksEveryUseBoxAndKeepsTheRest) {
   model.selectAll(Criterion::Band);  // the band filter stays off: its selection stays
   model.selectAll(Criterion::Mode);

@@ -260,7 +260,7 @@ TEST(SettingsFile, WritesEveryKeyInTheOrderOfTheSections) {
       "separator=0\n"
       "[Date]\nUse date filter=0\nDate to=01/02/23\nDate to ISO=2023-01-02\n"
       "[Band]\nUse band filter=0\n20M=0\n23CM=0\n40M=0\n"
-      "[Mode]\nUse mode filter=0\nCW=0\nPKT=0\nSSB=0\n" +
+      "[Mode]\nUse mode filter=0\nCW=0\nPKT=0\nSSB=0\nMatch SUBMODE=0\n" +
       zones +
       "[QSL]\nUse QSL filter=0\nSent=0\nNo Sent=0\nReceived=0\nNo QSL=0\n"
       "[LoTW]\nUse LoTW filter=0\nSent=0\nNo Sent=0\nReceived=0\nNo LoTW=0\n"
@@ -268,6 +268,7 @@ TEST(SettingsFile, WritesEveryKeyInTheOrderOfTheSections) {
       "[Logger32-print]\nUse QSL print filter=0\nQSL=0\nLoTW=0\neQSL=0\n"
       "[TRX-Manager-print]\nUse QSL print filter=0\nL=0\nA=0\nN=0\nBlank=0\n"
       "[Continents]\nUse Continent filter=0\nAF=0\nAN=0\nAS=0\nEU=0\nNA=0\nOC=0\nSA=0\n"
+      "[Duplicates]\nUse duplicates filter=0\nMinutes=10\nSame band=1\nSame mode=1\n"
       "[Statistics]\nUser Band=0\nUser Mode=0\n"
       "[Digital modes]\nAll digital as one=0\nCW=0\nPKT=1\nSSB=0\n"
       "[ADIF Fields]\nUse fields filter=0\n";

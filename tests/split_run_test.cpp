@@ -12,6 +12,7 @@
 
 #include "filter/filter_run.h"
 #include "lists/list_index.h"
+#include "stats/award_view.h"
 #include "stats/statistics_tables.h"
 #include "support/run_fixture.h"
 
@@ -99,6 +100,27 @@ Log logWithCharacter26() {
   return log;
 }
 
+// Records of entities and zones worked and confirmed in both halves, so that slots worked in one
+// half are confirmed in the other; some records have no band, no entity or no zone.
+Log logWithAwards() {
+  Log log;
+  const auto field = [](const std::string& name, const std::string& value) {
+    return "<" + name + ":" + std::to_string(value.size()) + ">" + value + " ";
+  };
+  const char* const bands[] = {"20M", "40M", "", "11M", "6M"};  // "" and 11M: FREQ decides
+  for (int n = 0; log.size() < kLogSize; ++n) {
+    std::string extra = field("DXCC", std::to_string(n * 7 % 60)) +
+                        field("CQZ", std::to_string(n % 43)) +
+                        field("FREQ", n % 3 ? "7.1" : "24.9");
+    if (n % 5 == 1) extra += field("COUNTRY", "Japan");
+    if (n % 97 == 0) extra += field("QSL_RCVD", "Y");
+    if (n % 89 == 0) extra += field("LOTW_QSL_RCVD", "Y");
+    if (n % 83 == 0) extra += field("EQSL_QSL_RCVD", "y");
+    log.add("A" + std::to_string(n), bands[n % 5], extra);
+  }
+  return log;
+}
+
 // Everything a run leaves behind, the folder it ran in written as DIR.
 struct Outcome {
   RunOutcome outcome;
@@ -128,6 +150,8 @@ std::string gridsOf(const stats::StatisticsTables& tables) {
       text += "\n";
     }
   }
+  for (const stats::AwardPage page : {stats::AwardPage::Dxcc, stats::AwardPage::CqZones})
+    text += stats::awardCsv(stats::awardView(tables.awards(), page, {}), page);
   return text;
 }
 
@@ -137,6 +161,7 @@ struct SplitRun : testing::RunFixture {
       : testing::RunFixture(log.text()),
         options(stats::startStatisticsOptions(testing::shippedLists())),
         tables(options, testing::shippedLists()) {
+    options.countAwards = true;
     statistics = &tables;
     settings.selectedBands.at(
         static_cast<std::size_t>(lists::indexOfName(testing::shippedLists().bands, "20M"))) = true;
@@ -191,6 +216,14 @@ const SplitCase kCases[] = {
     {"unique calls met in both halves", plainLog, [](SplitRun&) {}, true},
     {"every call", plainLog, [](SplitRun& run) { run.settings.useUniqueValueFilter = false; },
      true},
+    // The log's QSOs all have one date and no time: the same call on the same band is one QSO.
+    {"duplicate QSOs met in both halves", plainLog,
+     [](SplitRun& run) {
+       run.settings.useUniqueValueFilter = false;
+       run.settings.useDuplicatesFilter = true;
+       run.settings.duplicatesSameMode = false;
+     },
+     true},
     {"fields extracted", plainLog,
      [](SplitRun& run) {
        run.settings.useFieldsFilter = true;
@@ -233,6 +266,12 @@ const SplitCase kCases[] = {
     {"a record across the split point", logWithNotesAcrossTheSplit, [](SplitRun&) {}, false},
     {"a character 26 in the first half", logWithCharacter26, [](SplitRun&) {}, true},
     {"an unfinished last record", logWithUnfinishedTail, [](SplitRun&) {}, true},
+    {"award tables", logWithAwards,
+     [](SplitRun& run) {
+       run.settings.useBandFilter = false;
+       run.settings.useUniqueValueFilter = false;
+     },
+     true},
 };
 
 class SplitRunTest : public ::testing::TestWithParam<SplitCase> {};

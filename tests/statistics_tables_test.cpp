@@ -37,10 +37,10 @@ struct StatisticsRun {
       : options(std::move(start)), tables(options, modeAndBandLists()) {
     tables.resetStatistics();
   }
-  void count(const std::string& fields, int times = 1) {
+  void count(const std::string& fields, int times = 1, bool matchSubmode = false) {
     const adif::Record record(" " + fields + " <EOR>");
     for (int i = 0; i < times; ++i) {
-      tables.countFilteredRecord(record);
+      tables.countFilteredRecord(record, matchSubmode);
       ++found;
     }
   }
@@ -134,6 +134,32 @@ TEST(StatisticsCounting, ModeRowFollowsTheDigitalOptions) {
     StatisticsRun run(optionsWith(c.allDigitalAsOne, c.digital, "23CM", c.userMode));
     run.count(c.fields);
     EXPECT_EQ(rowCountingOne(run.tables.modeTable()), c.row);
+  }
+}
+
+// With "Match SUBMODE" a record whose MODE falls to " Other" is counted in its SUBMODE's row.
+TEST(StatisticsCounting, SubmodeGivesTheRowWhenTheModeHasNone) {
+  struct Case {
+    const char* name;
+    const char* fields;
+    int rowWithSubmode;
+    int rowWithout;
+  };
+  const Case cases[] = {
+      {"PSK with PSK31", "<MODE:3>PSK <SUBMODE:5>PSK31", 7, 14},
+      {"MFSK with the user mode FT4", "<MODE:4>MFSK <SUBMODE:3>FT4", 13, 14},
+      {"SSB keeps its row whatever the sideband", "<MODE:3>SSB <SUBMODE:3>USB", 1, 1},
+      {"a SUBMODE without a row of its own", "<MODE:4>MFSK <SUBMODE:4>JS8X", 14, 14},
+      {"SUBMODE alone", "<SUBMODE:5>PSK31", 7, 14},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const bool matchSubmode : {true, false}) {
+      StatisticsRun run(optionsWith(false, {}, "23CM", "FT4"));
+      run.count(c.fields, 1, matchSubmode);
+      EXPECT_EQ(rowCountingOne(run.tables.modeTable()),
+                matchSubmode ? c.rowWithSubmode : c.rowWithout);
+    }
   }
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,10 @@ namespace logsieve::adif {
 struct Record {
   std::string text;   // source letter case; "@@" marks the line breaks of a multi-line NOTES
   std::string upper;  // same length as text, a..z upper-cased
+  // Where the record begins in the log: the offset of its first line plus its place among the
+  // records that begin on that line. No two records of a log share it, since each takes at least
+  // the five bytes of its end tag. Set by the reader.
+  std::uint64_t position = 0;
 
   Record() = default;
   explicit Record(std::string recordText) : text(std::move(recordText)) {

@@ -95,6 +95,7 @@ RecordReader::Step RecordReader::takeLine(std::string_view raw) {
   if (m_current.empty()) {
     m_recordLine = m_reader.lineNumber();
     m_recordOffset = m_reader.lineStart();
+    m_recordOrdinal = 0;
   }
   m_searchFrom = m_current.size();
   m_current += ' ';
@@ -203,6 +204,7 @@ Record& RecordReader::record() {
     } else {
       m_record.swapIn(m_current);  // the whole gathered text is the record: no copy
     }
+    m_record.position = m_recordOffset + m_recordOrdinal;
     m_recordTaken = true;
   }
   return m_record;
@@ -224,6 +226,9 @@ void RecordReader::finishRecord() {
   // on one line cost the square of its length.
   m_begin = m_next - 1;
   m_current[m_begin] = ' ';
+  const std::uint64_t lineStart = m_reader.lineStart();
+  m_recordOrdinal = lineStart == m_recordOffset ? m_recordOrdinal + 1 : 0;
+  m_recordOffset = lineStart;
   m_recordLine = m_reader.lineNumber();
   m_fieldTagLine = m_recordLine;  // the rest holds a field tag, or it would not be a record
   m_searchFrom = m_begin;

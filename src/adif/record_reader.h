@@ -39,7 +39,9 @@ class RecordReader {
   std::optional<std::string> openRecords(const std::string& sourcePath, std::uint64_t begin,
                                          std::uint64_t end);
   // Reads the source ahead on a thread of its own (see LineReader::readAhead).
-  void readAhead(std::uint64_t minimumSize) { m_reader.readAhead(minimumSize); }
+  void readAhead(std::uint64_t minimumSize, base::ThreadStarter startThread) {
+    m_reader.readAhead(minimumSize, startThread);
+  }
   void setScanWidth(base::ScanWidth width) {
     m_reader.setScanWidth(width);
     m_scanner.setScanWidth(width);
@@ -98,8 +100,9 @@ class RecordReader {
   std::size_t m_headerLength = 0;
   std::string m_current;
   std::size_t m_begin = 0;  // where the current record starts in m_current (after records taken)
-  std::int64_t m_recordLine = 0;     // the line on which the current record began
-  std::uint64_t m_recordOffset = 0;  // where that line begins in the source
+  std::int64_t m_recordLine = 0;      // the line on which the current record began
+  std::uint64_t m_recordOffset = 0;   // where that line begins in the source
+  std::uint64_t m_recordOrdinal = 0;  // records before it that began on that line
   // The line of its first field tag when it began after another record's end tag on its line,
   // else 0.
   std::int64_t m_fieldTagLine = 0;

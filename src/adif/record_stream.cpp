@@ -47,7 +47,7 @@ std::tm localNow() {
 
 std::optional<std::string> RecordStream::open(const std::string& sourcePath,
                                               const OutputPaths& paths) {
-  close();
+  discard();
   m_sourcePath = sourcePath;
   m_paths = paths;
   m_error.clear();
@@ -70,7 +70,7 @@ std::optional<std::string> RecordStream::open(const std::string& sourcePath,
     return m_unfiltered.error();
   }
   // On a large log reading ahead takes the copying from the system's cache off this thread.
-  m_reader.readAhead(kReadAheadSize);
+  m_reader.readAhead(kReadAheadSize, m_startThread);
   return std::nullopt;
 }
 
@@ -138,22 +138,27 @@ bool RecordStream::writeLine(Output output, std::string_view text) {
   return true;
 }
 
-bool RecordStream::finishWriting() {
-  return endBoth(&base::OutputFile::finishWriting);
-}
-
-bool RecordStream::close() {
-  return endBoth(&base::OutputFile::close);
-}
-
 // The second output is ended even when the first failed; the first failure is reported.
-bool RecordStream::endBoth(bool (base::OutputFile::*end)()) {
+bool RecordStream::finishWriting() {
   m_reader.close();
-  const bool filteredOk = (m_filtered.*end)();
-  const bool unfilteredOk = (m_unfiltered.*end)();
+  const bool filteredOk = m_filtered.finishWriting();
+  const bool unfilteredOk = m_unfiltered.finishWriting();
   if (!filteredOk) return fail(m_filtered.error());
   if (!unfilteredOk) return fail(m_unfiltered.error());
   return true;
+}
+
+bool RecordStream::close() {
+  m_reader.close();
+  base::OutputFile* const outputs[] = {&m_filtered, &m_unfiltered};
+  if (auto failure = base::putInPlaceTogether(outputs)) return fail(std::move(*failure));
+  return true;
+}
+
+void RecordStream::discard() {
+  m_reader.close();
+  m_filtered.discard();
+  m_unfiltered.discard();
 }
 
 bool RecordStream::fail(std::string message) {

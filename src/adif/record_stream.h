@@ -48,6 +48,12 @@ class RecordStream {
   // The clock of the header's time stamp (the local time by default); set before open.
   void setClock(LocalClock clock) { m_clock = std::move(clock); }
   void setScanWidth(base::ScanWidth width) { m_reader.setScanWidth(width); }
+  // How the threads that read ahead and write behind are started; set before open.
+  void setThreadStarter(base::ThreadStarter startThread) {
+    m_startThread = startThread;
+    m_filtered.setThreadStarter(startThread);
+    m_unfiltered.setThreadStarter(startThread);
+  }
   // The longest line and the longest record or header accepted (tests use small limits); set
   // before open.
   void setLimits(std::size_t maxLineLength, std::size_t maxRecordLength) {
@@ -103,8 +109,11 @@ class RecordStream {
   std::string readPath(Output output) const {
     return output == Output::Filtered ? m_filtered.readPath() : m_unfiltered.readPath();
   }
-  // Closes the source and puts both outputs in place; false when writing them failed.
+  // Closes the source and puts both outputs in place together (see base::putInPlaceTogether);
+  // false, with neither put in place, when writing them or putting them in place failed.
   bool close();
+  // Closes the source and both outputs without putting them in place.
+  void discard();
   // The last failure: "Cannot read|write|create PATH: reason".
   const std::string& error() const { return m_error; }
   const OutputPaths& paths() const { return m_paths; }
@@ -116,7 +125,6 @@ class RecordStream {
   base::OutputFile& file(Output output) {
     return output == Output::Filtered ? m_filtered : m_unfiltered;
   }
-  bool endBoth(bool (base::OutputFile::*end)());
   bool fail(std::string message);
 
   std::string m_sourcePath;
@@ -124,6 +132,7 @@ class RecordStream {
   base::OutputFile m_filtered;
   base::OutputFile m_unfiltered;
   LocalClock m_clock = localNow;
+  base::ThreadStarter m_startThread = base::startHelperThread;
   std::size_t m_maxLineLength = base::kMaxLineLength;
   std::size_t m_maxRecordLength = kMaxRecordLength;
   RecordReader m_reader;

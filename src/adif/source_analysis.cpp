@@ -105,10 +105,12 @@ AnalysisOutcome analyseSourceFile(
   InventoryGatherer analyser(inventory, options.scanWidth);
   std::optional<base::SecondHalf<PartInventory>> second;
   if (split != 0) {
-    second.emplace([&path, split, &options, &stopRequested](const std::stop_token& stop,
-                                                            base::LinesRead& lines) {
-      return analysePart(path, split, options.scanWidth, stopRequested, stop, lines);
-    });
+    second.emplace(
+        [&path, split, &options, &stopRequested](const std::stop_token& stop,
+                                                 base::LinesRead& lines) {
+          return analysePart(path, split, options.scanWidth, stopRequested, stop, lines);
+        },
+        options.startThread);
   }
   const auto secondLines = [&] { return second ? second->linesRead() : 0; };
   const auto stopped = [&] {

@@ -5,12 +5,15 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/process_start.h"
 #include "logsieve/version.h"
 #include "ui/desktop.h"
 #include "ui/message_box_prompter.h"
 #include "ui/program_icon.h"
 
 int main(int argc, char** argv) {
+  logsieve::base::openClosedStandardStreams();
+  logsieve::base::limitThreadMemoryPools();
   // Answered before the toolkit starts, so they work without a display.
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--version") == 0) {

@@ -63,6 +63,9 @@ class FrontEnd {
   virtual void setAnalysisBannerVisible(bool /*visible*/) {}
   // The results window with the file it shows; returns when the window is closed.
   virtual void showSearchResults(const std::string& /*path*/) {}
+  // A short notice of what the program waits for, shown without a box (where the window shows
+  // its status); an empty text takes it away again.
+  virtual void showNotice(const std::string& /*text*/) {}
 };
 
 }  // namespace logsieve

@@ -107,24 +107,30 @@ LineCount countLines(const std::string& path, std::size_t maxLineLength,
   constexpr int kCallerEvery = 64;
   // The second part starts at the start of a line, after an LF.
   const std::uint64_t split = findSplitPoint(path, options, 0.5, afterFirstLf);
+  std::optional<SecondHalf<PartCount>> second;
+  if (split != 0) {
+    second.emplace(
+        [&](const std::stop_token& stop, LinesRead&) {
+          return countPart(fd, split, kToTheEnd, maxLineLength, options.scanWidth, 1,
+                           [&] { return stop.stop_requested(); });
+        },
+        options.startThread);
+    if (!second->started()) second.reset();  // no thread to be had: one counts it all
+  }
   PartCount first;
-  if (split == 0) {
+  if (!second) {
     first = countPart(fd, 0, kToTheEnd, maxLineLength, options.scanWidth, kCallerEvery, stopHere);
   } else {
-    SecondHalf<PartCount> second([&](const std::stop_token& stop, LinesRead&) {
-      return countPart(fd, split, kToTheEnd, maxLineLength, options.scanWidth, 1,
-                       [&] { return stop.stop_requested(); });
-    });
     first = countPart(fd, 0, split, maxLineLength, options.scanWidth, kCallerEvery, stopHere);
     if (first.ended()) {
-      second.cancel();
-    } else if (!second.wait([&] { return !stopHere(); })) {
+      second->cancel();
+    } else if (!second->wait([&] { return !stopHere(); })) {
       first.stopped = true;
     } else if (first.lineLength != 0) {
       // The file changed under the count: the byte before the split is no longer an LF.
       first = countPart(fd, 0, kToTheEnd, maxLineLength, options.scanWidth, kCallerEvery, stopHere);
     } else {
-      PartCount& rest = second.result();
+      PartCount& rest = second->result();
       if (rest.tooLongLine != 0) rest.tooLongLine += first.lineEnds;
       first.lineEnds += rest.lineEnds;
       first.lineLength = rest.lineLength;

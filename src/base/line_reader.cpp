@@ -10,11 +10,9 @@
 #include <cerrno>
 #include <condition_variable>
 #include <cstring>
-#include <deque>
 #include <limits>
 #include <mutex>
 #include <stop_token>
-#include <thread>
 #include <vector>
 
 #include "base/files.h"
@@ -50,15 +48,24 @@ ssize_t readChunk(int fd, char* buffer, std::size_t capacity, std::uint64_t& rem
 // Fills buffers from the file on a thread of its own, a few buffers ahead of the reader.
 class LineReader::ReadAhead {
  public:
+  // Its buffers are taken here, on the caller's thread, where memory that cannot be had is
+  // reported; the thread itself takes none.
   ReadAhead(int fd, std::size_t capacity, std::uint64_t remaining)
-      : m_fd(fd),
-        m_capacity(capacity),
-        m_remaining(remaining),
-        m_thread([this](const std::stop_token& stop) { run(stop); }) {}
+      : m_fd(fd), m_capacity(capacity), m_remaining(remaining) {
+    // Room for every buffer and the end, so that neither list grows on the thread.
+    m_filled.reserve(kAhead + 2);
+    m_free.reserve(kAhead + 1);
+    for (std::size_t k = 0; k < kAhead; ++k) m_free.emplace_back(new char[m_capacity]);
+  }
   ~ReadAhead() {
-    m_thread.request_stop();
+    m_thread.requestStop();
     m_changed.notify_all();
   }  // joined by m_thread
+
+  // False when no thread can be had: the reader then reads by itself.
+  bool start(ThreadStarter startThread) {
+    return m_thread.start(startThread, [this](const std::stop_token& stop) { run(stop); });
+  }
 
   // Gives back `buffer` (of the capacity, read to its end) and puts the next filled one in its
   // place; returns that one's size, 0 at the end of the range, or -errno.
@@ -67,7 +74,7 @@ class LineReader::ReadAhead {
     std::unique_lock lock(m_mutex);
     m_changed.wait(lock, [this] { return !m_filled.empty(); });
     Chunk chunk = std::move(m_filled.front());
-    m_filled.pop_front();
+    m_filled.erase(m_filled.begin());
     if (chunk.result > 0) {
       m_free.push_back(std::move(buffer));
       buffer = std::move(chunk.data);
@@ -89,21 +96,14 @@ class LineReader::ReadAhead {
   };
 
   void run(const std::stop_token& stop) {
-    std::size_t made = 0;
     while (true) {
       std::unique_ptr<char[]> buffer;
       {
         std::unique_lock lock(m_mutex);
-        m_changed.wait(lock, stop, [&] { return !m_free.empty() || made < kAhead; });
+        m_changed.wait(lock, stop, [&] { return !m_free.empty(); });
         if (stop.stop_requested()) return;
-        if (!m_free.empty()) {
-          buffer = std::move(m_free.back());
-          m_free.pop_back();
-        }
-      }
-      if (!buffer) {
-        buffer.reset(new char[m_capacity]);
-        ++made;
+        buffer = std::move(m_free.back());
+        m_free.pop_back();
       }
       const ssize_t result = readChunk(m_fd, buffer.get(), m_capacity, m_remaining);
       {
@@ -120,11 +120,11 @@ class LineReader::ReadAhead {
   std::uint64_t m_remaining;  // used by the thread only
   bool m_last = false;        // the end or a failure was handed out (used by next() only)
   ssize_t m_lastResult = 0;
-  std::deque<Chunk> m_filled;
+  std::vector<Chunk> m_filled;  // a few at most: in the order read
   std::vector<std::unique_ptr<char[]>> m_free;
   std::mutex m_mutex;
   std::condition_variable_any m_changed;
-  std::jthread m_thread;  // last: started when the rest exists, joined before it goes
+  HelperThread m_thread;  // last: started when the rest exists, joined before it goes
 };
 
 std::string lineTooLongReason(std::int64_t lineNumber, std::size_t limit) {
@@ -137,12 +137,13 @@ LineReader::~LineReader() {
   close();
 }
 
-void LineReader::readAhead(std::uint64_t minimumSize) {
+void LineReader::readAhead(std::uint64_t minimumSize, ThreadStarter startThread) {
   struct stat info {};
   if (m_fd < 0 || m_readAhead || ::fstat(m_fd, &info) != 0 ||
       static_cast<std::uint64_t>(info.st_size) < minimumSize)
     return;
   m_readAhead = std::make_unique<ReadAhead>(m_fd, m_capacity, m_remaining);
+  if (!m_readAhead->start(startThread)) m_readAhead.reset();
 }
 
 std::optional<std::string> LineReader::open(const std::string& path) {

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/helper_thread.h"
 #include "base/scan.h"
-
 #include "base/text.h"
 
 namespace logsieve::base {
@@ -92,8 +92,8 @@ class LineReader {
   std::int64_t lineNumber() const { return m_lineNumber; }
   // Reads ahead on a thread of its own from now on when the file holds at least `minimumSize`
   // bytes (the copying from the system's cache then no longer holds up the caller; for a small
-  // file the thread costs more than it saves). Call after open.
-  void readAhead(std::uint64_t minimumSize);
+  // file the thread costs more than it saves), and a thread can be had. Call after open.
+  void readAhead(std::uint64_t minimumSize, ThreadStarter startThread = startHelperThread);
   // Lines counted as read before the range opened, so that line numbers go on from there.
   void setLinesBefore(std::int64_t lines) { m_lineNumber = lines; }
   // Whether the lines given so far end exactly at byte `offset` of the file (a line's ending

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -18,6 +19,7 @@
 #include <string_view>
 #include <thread>
 
+#include "base/helper_thread.h"
 #include "base/scan.h"
 
 namespace logsieve::base {
@@ -30,6 +32,8 @@ struct SplitOptions {
   unsigned threads = std::thread::hardware_concurrency();
   // How many bytes the scans take a step.
   ScanWidth scanWidth = widestScan();
+  // How helper threads are started (reading ahead and writing behind too).
+  ThreadStarter startThread = startHelperThread;
 };
 
 // Where a part may start in `window` (bytes of the file from some offset on): the offset in the
@@ -63,18 +67,25 @@ class LinesRead {
 };
 
 // A job on the part of a file after the split point, run on a thread of its own from
-// construction on; stopped and joined when it goes.
+// construction on; stopped and joined when it goes. Where no thread can be had the job is not
+// run: it ends at once with the result of a job that gave up, Result{}, and the caller reads
+// the part itself.
 template <typename Result>
 class SecondHalf {
  public:
   // The job gives up when `stop` is requested, and tells through `lines` how far it has read.
   using Job = std::function<Result(const std::stop_token& stop, LinesRead& lines)>;
 
-  explicit SecondHalf(Job job)
-      : m_job(std::move(job)), m_thread([this](const std::stop_token& stop) { run(stop); }) {}
+  explicit SecondHalf(Job job, ThreadStarter startThread = startHelperThread)
+      : m_job(std::move(job)) {
+    if (!m_thread.start(startThread, [this](const std::stop_token& stop) { run(stop); }))
+      m_result.emplace();
+  }
   SecondHalf(const SecondHalf&) = delete;
   SecondHalf& operator=(const SecondHalf&) = delete;
 
+  // Whether the job runs (or ran) on a thread of its own.
+  bool started() const { return m_thread.started(); }
   std::int64_t linesRead() const { return m_lines.get(); }
 
   // Waits for the job to finish, calling `tick` about every 20 ms meanwhile so that the caller
@@ -96,20 +107,32 @@ class SecondHalf {
     return true;
   }
   // Stops the job and waits until it has ended.
-  void cancel() {
-    m_thread.request_stop();
-    if (m_thread.joinable()) m_thread.join();
+  void cancel() { m_thread.stopAndJoin(); }
+  // What the job gave, once wait() returned true; what it threw (memory that could not be had)
+  // is thrown here, on the caller's thread.
+  Result& result() {
+    if (m_failure) std::rethrow_exception(m_failure);
+    return *m_result;
   }
-  // What the job gave, once wait() returned true.
-  Result& result() { return *m_result; }
-  const Result& result() const { return *m_result; }
+  const Result& result() const {
+    if (m_failure) std::rethrow_exception(m_failure);
+    return *m_result;
+  }
 
  private:
   void run(const std::stop_token& stop) {
-    Result result = m_job(stop, m_lines);
+    std::optional<Result> result;
+    std::exception_ptr failure;
+    try {
+      result.emplace(m_job(stop, m_lines));
+    } catch (...) {
+      failure = std::current_exception();
+      result.emplace();
+    }
     {
       const std::lock_guard lock(m_mutex);
-      m_result.emplace(std::move(result));
+      m_failure = failure;
+      m_result = std::move(result);
     }
     m_finishedChanged.notify_all();
   }
@@ -119,7 +142,8 @@ class SecondHalf {
   std::mutex m_mutex;
   std::condition_variable m_finishedChanged;
   std::optional<Result> m_result;
-  std::jthread m_thread;  // last: it starts when everything it uses exists, and joins first
+  std::exception_ptr m_failure;
+  HelperThread m_thread;  // last: it starts when everything it uses exists, and joins first
 };
 
 }  // namespace logsieve::base

@@ -5,12 +5,14 @@
 
 #include <CLI/CLI.hpp>
 #include <filesystem>
+#include <new>
 #include <optional>
 #include <vector>
 
 #include "adif/output_paths.h"
 #include "adif/source_analysis.h"
 #include "base/files.h"
+#include "base/output_file.h"
 #include "cli/console_front_end.h"
 #include "cli/profile.h"
 #include "filter/filter_run.h"
@@ -96,7 +98,8 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
 }
 
 int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-           StopFlag& stopRequested, const adif::LocalClock& clock, ProgressLine progress) {
+           StopFlag& stopRequested, const adif::LocalClock& clock, ProgressLine progress,
+           const base::SplitOptions& splitOptions) {
   Options options;
   CLI::App app{"Filters an ADIF log into SOURCE_filtered and SOURCE_unfiltered beside it.",
                "logsieve-cli"};
@@ -173,12 +176,20 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   settings::SettingsModel model(referenceLists);
   const auto analyse = [&](const std::string& path, adif::SourceInventory& inventory,
                            const std::function<void(const adif::SourceInventory&)>& restore) {
-    return adif::analyseSourceFile(path, inventory, frontEnd, engineStop, restore);
+    return adif::analyseSourceFile(path, inventory, frontEnd, engineStop, restore, splitOptions);
   };
-  const settings::SettingsModel::Loaded load =
-      model.load(useProfile ? &profile : nullptr, options.source, analyse,
-                 settings::DateFormat::fromEnvironment(), filter::CalendarDate::today());
-  switch (load.analysis.value_or(adif::AnalysisOutcome::NoFile)) {
+  // The analysis is part of filtering here: memory it cannot have ends it as the run's would.
+  std::optional<adif::AnalysisOutcome> analysed;
+  try {
+    analysed = model
+                   .load(useProfile ? &profile : nullptr, options.source, analyse,
+                         settings::DateFormat::fromEnvironment(), filter::CalendarDate::today())
+                   .analysis;
+  } catch (const std::bad_alloc&) {
+    err << "Not enough memory to filter " << options.source << '\n';
+    return kExitFailed;
+  }
+  switch (analysed.value_or(adif::AnalysisOutcome::NoFile)) {
     case adif::AnalysisOutcome::Finished:
       break;
     case adif::AnalysisOutcome::Stopped:
@@ -191,18 +202,26 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
       return kExitFailed;
   }
   const filter::FilterSettings& settings = model.filter();
+  stats::StatisticsOptions statisticsOptions = model.statisticsOptions();
+  statisticsOptions.countAwards = options.stats || !options.statsJson.empty();
 
   if (!options.statsJson.empty()) {
     if (auto replaced = jsonWouldReplace(options, settings)) {
       err << "Cannot write " << options.statsJson << ": it is " << *replaced << '\n';
       return kExitUsage;
     }
+    // Known before the run: a run that could not end with its JSON file writes nothing.
+    if (auto problem = base::outputProblem(options.statsJson)) {
+      err << *problem << '\n';
+      return kExitFailed;
+    }
   }
 
-  stats::StatisticsTables statistics(model.statisticsOptions(), referenceLists, '.');
+  stats::StatisticsTables statistics(statisticsOptions, referenceLists, '.');
   filter::FilterRun run(settings, referenceLists, model.inventory(), &statistics, frontEnd,
                         engineStop);
   run.setClock(clock);
+  run.setSplitOptions(splitOptions);
   const filter::RunOutcome outcome = run.startRun(true);
   if (outcome != filter::RunOutcome::Finished) return exitCodeFor(outcome);
   if (options.stats) printStatistics(statistics, out);

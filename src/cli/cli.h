@@ -7,6 +7,7 @@
 
 #include "adif/record_stream.h"
 #include "base/front_end.h"
+#include "base/two_core_split.h"
 #include "cli/console_front_end.h"
 
 namespace logsieve::cli {
@@ -20,8 +21,10 @@ inline constexpr int kExitInterrupted = 130;
 // set from outside (Ctrl+C) to stop the run as a confirmed stop.
 int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
            StopFlag& stopRequested, ProgressLine progress = {});
-// The same with the clock of the outputs' time stamp given (tests pin it).
+// The same with the clock of the outputs' time stamp given (tests pin it), and how large files
+// are shared between cores and helper threads started (tests refuse them).
 int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-           StopFlag& stopRequested, const adif::LocalClock& clock, ProgressLine progress = {});
+           StopFlag& stopRequested, const adif::LocalClock& clock, ProgressLine progress = {},
+           const base::SplitOptions& splitOptions = {});
 
 }  // namespace logsieve::cli

@@ -29,6 +29,13 @@ Answer ConsoleFrontEnd::showMessage(MessageKind kind, const std::string& text) {
   return Answer::Ok;
 }
 
+// On stderr, as the errors are; there is nothing to take away.
+void ConsoleFrontEnd::showNotice(const std::string& text) {
+  if (text.empty()) return;
+  eraseProgress();
+  m_err << text << std::endl;
+}
+
 // A phase shorter than the interval shows no line at all.
 void ConsoleFrontEnd::setProgressVisible(bool visible) {
   visible = visible && m_progress.enabled;

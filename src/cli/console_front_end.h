@@ -41,6 +41,7 @@ class ConsoleFrontEnd : public FrontEnd {
     m_engineStop = &engineStop;
   }
   void processEvents() override;
+  void showNotice(const std::string& text) override;
   // Writes out what is buffered for stdout; the system's reason when writing it failed at any
   // time (a full disk, a closed pipe).
   std::optional<std::string> flushOut();

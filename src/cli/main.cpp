@@ -4,6 +4,7 @@
 #include <csignal>
 #include <iostream>
 
+#include "base/process_start.h"
 #include "cli/cli.h"
 
 namespace {
@@ -19,6 +20,8 @@ extern "C" void onStopSignal(int signal) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  logsieve::base::openClosedStandardStreams();
+  logsieve::base::limitThreadMemoryPools();
   static_assert(logsieve::StopFlag::is_always_lock_free);
   for (const int signal : {SIGINT, SIGTERM, SIGHUP}) std::signal(signal, onStopSignal);
   std::signal(SIGXFSZ, SIG_IGN);  // a file size limit shows as a write error, not a kill

@@ -16,7 +16,7 @@ namespace logsieve::cli {
 // unreadable ("Cannot read FILE: reason").
 std::optional<std::string> loadProfile(const std::string& profilePath, settings::IniFile& profile);
 
-// The five tables, human readable.
+// The five tables and the two award tables, human readable.
 void printStatistics(const stats::StatisticsTables& tables, std::ostream& out);
 
 // Writes the statistics as JSON; the text to show when the file cannot be written.

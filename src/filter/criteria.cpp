@@ -99,13 +99,19 @@ bool datePasses(const Record& record, const CriteriaContext& context) {
          date <= context.cache->toText(settings.dateTo);
 }
 
+// Where a band or mode stands in its list, -1 when it is not there.
+int listPosition(std::string_view value, const std::vector<std::string>& list,
+                 const lists::ListIndex* index) {
+  return index != nullptr ? index->find(value) : lists::indexOfName(list, value);
+}
+
 // A band or mode looked up in its list: an unlisted value fails (with its message when messages
 // are shown), a listed one passes when it is selected.
 void testListed(const Record& record, const CriteriaContext& context, std::string_view value,
                 const std::vector<std::string>& list, const lists::ListIndex* index,
                 const std::vector<bool>& selection, std::string_view invalidText, bool& flag,
                 std::vector<DataProblem>& problems) {
-  const int position = index != nullptr ? index->find(value) : lists::indexOfName(list, value);
+  const int position = listPosition(value, list, index);
   if (position < 0) {
     reportInvalid(context, record, invalidText, problems);
     flag = false;
@@ -132,9 +138,28 @@ CriteriaVerdict testBand(const Record& record, const CriteriaContext& context, b
 CriteriaVerdict testMode(const Record& record, const CriteriaContext& context, bool& flag,
                          std::vector<DataProblem>& problems) {
   const auto mode = fieldValue(record, "MODE");
-  if (!mode) return missingInformation(context, record, kNoMode, problems);
-  testListed(record, context, *mode, context.lists.modes, modeIndex(context),
-             context.settings.selectedModes, kBadMode, flag, problems);
+  if (!context.settings.matchSubmode) {
+    if (!mode) return missingInformation(context, record, kNoMode, problems);
+    testListed(record, context, *mode, context.lists.modes, modeIndex(context),
+               context.settings.selectedModes, kBadMode, flag, problems);
+    return CriteriaVerdict::Tested;
+  }
+  // Either value may name the mode (MFSK with SUBMODE FT4): a selected one passes, and only
+  // when neither is in the list is the record's mode unknown.
+  const auto submode = fieldValue(record, "SUBMODE");
+  const auto position = [&](const std::optional<std::string_view>& value) {
+    return value ? listPosition(*value, context.lists.modes, modeIndex(context)) : -1;
+  };
+  const int modeAt = position(mode);
+  const int submodeAt = position(submode);
+  if (modeAt < 0 && submodeAt < 0) {
+    if (!mode) return missingInformation(context, record, kNoMode, problems);
+    reportInvalid(context, record, kBadMode, problems);
+    flag = false;
+    return CriteriaVerdict::Tested;
+  }
+  const std::vector<bool>& selected = context.settings.selectedModes;
+  flag = isSelected(selected, modeAt) || isSelected(selected, submodeAt);
   return CriteriaVerdict::Tested;
 }
 
@@ -355,6 +380,11 @@ CriteriaAnswer evaluateCriteria(const adif::Record& record, const CriteriaContex
   }
   if (settings.useFileDataFilter && !externalDataPasses(record, context))
     flags.externalData = false;
+  // A record repeating another passes; one that is no duplicate (or has no call or date) fails.
+  if (settings.useDuplicatesFilter &&
+      (context.duplicates == nullptr || !context.duplicates->contains(record.position))) {
+    flags.duplicate = false;
+  }
   return answer;
 }
 

@@ -12,6 +12,7 @@
 #include "adif/record.h"
 #include "adif/source_inventory.h"
 #include "base/front_end.h"
+#include "filter/duplicates.h"
 #include "filter/filter_settings.h"
 #include "lists/list_index.h"
 #include "lists/name_set.h"
@@ -37,11 +38,12 @@ struct CriterionFlags {
   bool printFlags = true;
   bool comment = true;
   bool userField = true;
+  bool duplicate = true;
 
   bool allTrue() const {
     return qsoCount && call && externalData && date && band && mode && paperQsl && lotw && eqsl &&
            country && continent && zones && operatorName && qslManager && printFlags && comment &&
-           userField;
+           userField && duplicate;
   }
 };
 
@@ -108,6 +110,8 @@ struct CriteriaContext {
   // Only whether the record passes counts: once a criterion has failed it, the rest are skipped
   // where they could neither show a message nor end the run (with messages off).
   bool untilFailed = false;
+  // The duplicates found before the run; none when the search did not run.
+  const DuplicateSet* duplicates = nullptr;
 };
 
 // Evaluates every criterion whose use flag is on, in the run's order (see untilFailed). A

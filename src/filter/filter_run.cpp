@@ -4,6 +4,8 @@
 #include <sys/statvfs.h>
 
 #include <algorithm>
+#include <chrono>
+#include <new>
 
 #include "adif/field_readers.h"
 #include "adif/record_rule.h"
@@ -40,8 +42,24 @@ FilterRun::FilterRun(const FilterSettings& settings, const lists::ReferenceLists
 FilterRun::~FilterRun() = default;
 
 RunOutcome FilterRun::startRun(bool sourceBoxShowsFile) {
+  try {
+    return run(sourceBoxShowsFile);
+  } catch (const std::bad_alloc&) {
+    // What was taken is given back as the stack unwinds: enough to say so.
+    m_secondHalf.reset();
+    discardOutputs();
+    m_frontEnd.setProgressVisible(false);
+    m_frontEnd.setRunning(false);
+    m_frontEnd.showMessage(MessageKind::Error,
+                           "Not enough memory to filter " + m_settings.fileName);
+    return RunOutcome::Failed;
+  }
+}
+
+RunOutcome FilterRun::run(bool sourceBoxShowsFile) {
   m_stopRequested = false;
   m_uniqueValues.clear();
+  m_duplicates.reset();
   m_router.reset();
   m_secondHalfTaken = false;
   m_unfinishedRecordLine = 0;
@@ -61,6 +79,12 @@ RunOutcome FilterRun::startRun(bool sourceBoxShowsFile) {
     return !stopConfirmed();
   };
   if (m_settings.useFileDataFilter) {
+    // A FIFO would read as an empty list, or hang; a folder or a device is no list either.
+    if (auto reason = base::notRegularReason(m_settings.fileWithData)) {
+      m_frontEnd.showMessage(MessageKind::Error,
+                             "Cannot read " + m_settings.fileWithData + ": " + *reason);
+      return RunOutcome::Failed;
+    }
     const ExternalValuesLoad load =
         loadExternalValues(m_settings.fileWithData, m_externalValues, keepGoing);
     if (load.stopped) return RunOutcome::Stopped;
@@ -95,10 +119,23 @@ RunOutcome FilterRun::startRun(bool sourceBoxShowsFile) {
     }
     m_progressMaximum = count.lines;
   }
+  if (m_settings.useDuplicatesFilter) {
+    if (const RunOutcome found = findDuplicates(); found != RunOutcome::Finished) return found;
+  }
   m_stream.setClock(m_clock);
   m_stream.setScanWidth(m_splitOptions.scanWidth);
-  if (auto error = m_stream.open(m_settings.fileName, m_paths)) {
-    m_frontEnd.showMessage(MessageKind::Error, *error);
+  m_stream.setThreadStarter(m_splitOptions.startThread);
+  m_text.setThreadStarter(m_splitOptions.startThread);
+  m_csv.setThreadStarter(m_splitOptions.startThread);
+  // The outputs, and the tables asked for now, are known to be creatable before a line is read.
+  std::optional<std::string> problem = m_stream.open(m_settings.fileName, m_paths);
+  if (!problem && m_settings.saveAsText)
+    problem = base::outputProblem(adif::exportPath(m_paths.filtered, "txt"));
+  if (!problem && m_settings.saveAsCsv)
+    problem = base::outputProblem(adif::exportPath(m_paths.filtered, "csv"));
+  if (problem) {
+    m_stream.discard();
+    m_frontEnd.showMessage(MessageKind::Error, *problem);
     return RunOutcome::Failed;
   }
   m_router.emplace(m_settings, m_statistics, m_stream.output(adif::Output::Filtered),
@@ -126,12 +163,9 @@ RunOutcome FilterRun::startRun(bool sourceBoxShowsFile) {
                                                          : RunOutcome::Failed);
     }
   }
-  if (auto failure = putOutputsInPlace()) {
-    m_frontEnd.setRunning(false);
-    m_frontEnd.showMessage(MessageKind::Error, *failure);
-    return RunOutcome::Failed;
-  }
+  const RunOutcome placed = putOutputsInPlace();
   m_frontEnd.setRunning(false);
+  if (placed != RunOutcome::Finished) return placed;
   if (m_settings.displayResults && foundCount() > 0) {
     m_frontEnd.showSearchResults(m_settings.saveAsText ? adif::exportPath(m_paths.filtered, "txt")
                                                        : m_paths.filtered);
@@ -146,6 +180,39 @@ RunOutcome FilterRun::startRun(bool sourceBoxShowsFile) {
   }
   m_frontEnd.focusStatistics();
   return RunOutcome::Finished;
+}
+
+// One pass over the source before the run, in the progress bar as the analysis is.
+RunOutcome FilterRun::findDuplicates() {
+  m_frontEnd.setProgressMaximum(m_progressMaximum);
+  m_frontEnd.setProgressPosition(0);
+  m_frontEnd.setProgressVisible(true);
+  m_frontEnd.setAnalysisBannerVisible(true);
+  m_frontEnd.setRunning(true);  // "Stop" ends the search too
+  const DuplicateKeys keys(DuplicateRule::of(m_settings), m_lists);
+  DuplicateSearch search = filter::findDuplicates(
+      m_settings.fileName, keys, m_settings.duplicateMinutes,
+      [this](std::int64_t lines) {
+        m_frontEnd.setProgressPosition(std::min(lines, m_progressMaximum));
+        m_frontEnd.processEvents();
+        return !stopConfirmed();
+      },
+      m_splitOptions);
+  m_frontEnd.setAnalysisBannerVisible(false);
+  m_frontEnd.setProgressVisible(false);
+  switch (search.outcome) {
+    case DuplicateSearch::Outcome::Found:
+      m_duplicates = std::move(search.duplicates);
+      return RunOutcome::Finished;
+    case DuplicateSearch::Outcome::Stopped:
+      m_frontEnd.setRunning(false);
+      return RunOutcome::Stopped;
+    case DuplicateSearch::Outcome::Failed:
+      break;
+  }
+  m_frontEnd.setRunning(false);
+  m_frontEnd.showMessage(MessageKind::Error, search.error);
+  return RunOutcome::Failed;
 }
 
 // Reads the records of the source one batch of lines at a time, and at the split point of a
@@ -210,10 +277,10 @@ void FilterRun::startSecondHalf() {
   m_split = base::findSplitPoint(m_settings.fileName, m_splitOptions, 0.46, adif::recordSplitPlace);
   if (m_split == 0) return;
   m_statisticsLayout = m_statistics != nullptr ? m_statistics->layoutChanges() : 0;
-  m_secondHalf =
-      SecondHalfRun::start(m_settings, m_statistics != nullptr ? &m_statistics->options() : nullptr,
-                           m_lists, m_inventory, m_externalValues, m_split,
-                           base::folderOf(m_paths.filtered), m_splitOptions.scanWidth);
+  m_secondHalf = SecondHalfRun::start(
+      m_settings, m_statistics != nullptr ? &m_statistics->options() : nullptr, m_lists,
+      m_inventory, m_externalValues, m_duplicates ? &*m_duplicates : nullptr, m_split,
+      base::folderOf(m_paths.filtered), m_splitOptions);
 }
 
 // The first half has been read up to the split point: waits for the second, and takes its
@@ -324,8 +391,13 @@ FilterRun::Routing FilterRun::testAndRoute(const adif::Record& record) {
     if (const auto value = adif::fieldValue(record, m_settings.uniqueField))
       m_uniqueValues.prefetch(*value);
   }
-  const CriteriaContext context{m_settings,       m_lists,          m_inventory,
-                                m_externalValues, &m_criteriaCache, true};
+  const CriteriaContext context{m_settings,
+                                m_lists,
+                                m_inventory,
+                                m_externalValues,
+                                &m_criteriaCache,
+                                true,
+                                m_duplicates ? &*m_duplicates : nullptr};
   const CriteriaAnswer answer = evaluateCriteria(record, context);
   const bool cancelled = !showProblems(answer.problems);
   if (cancelled || answer.verdict == CriteriaVerdict::EndRun) {
@@ -351,30 +423,63 @@ bool FilterRun::showProblems(const std::vector<DataProblem>& problems) {
   return true;
 }
 
-// Every output the run wrote, put in place together; the first failure's message.
-std::optional<std::string> FilterRun::putOutputsInPlace() {
-  const base::OutputFolderLock lock(base::folderOf(m_paths.filtered));
-  const bool streamClosed = m_stream.close();
-  // An export that was never started (or failed to start, with its message shown) has nothing.
-  const bool textClosed = !m_text.isOpen() || m_text.close();
-  const bool csvClosed = !m_csv.isOpen() || m_csv.close();
-  if (!streamClosed) return m_stream.error();
-  if (!textClosed) return m_text.error();
-  if (!csvClosed) return m_csv.error();
-  return std::nullopt;
-}
-
-// A stop, a data error or a failure: the outputs put in place as far as they were written,
-// buttons back to idle; no statistics finishing, no further exports and no final message.
-RunOutcome FilterRun::endEarly(RunOutcome outcome) {
-  m_secondHalf.reset();
-  const std::optional<std::string> failure = putOutputsInPlace();
-  m_frontEnd.setProgressVisible(false);
-  m_frontEnd.setRunning(false);
-  if (failure && outcome != RunOutcome::Failed) {
+// Every output the run wrote, put in place together once no other run puts its own in place in
+// the same folder: Finished, or Stopped when a stop came while waiting for that (nothing is put
+// in place then), or Failed with the message shown (nothing is put in place either).
+RunOutcome FilterRun::putOutputsInPlace() {
+  using namespace std::chrono_literals;
+  m_stream.finishWriting();  // closes the source; a failure stays with its output
+  // A stop that ended the run is done with: only one that comes while waiting ends the wait.
+  m_stopRequested = false;
+  bool waited = false;
+  bool noticeShown = false;
+  base::OutputFolderLock lock;
+  bool locked = lock.take(base::folderOf(m_paths.filtered), [&](std::chrono::milliseconds time) {
+    waited = true;
+    if (time >= 2s && !noticeShown) {
+      m_frontEnd.showNotice("Waiting for another run on this folder to finish...");
+      noticeShown = true;
+    }
+    m_frontEnd.processEvents();
+    return !stopConfirmed();
+  });
+  // A stop that came as the wait ended counts as one that came during it.
+  if (locked && waited) {
+    m_frontEnd.processEvents();
+    locked = !stopConfirmed();
+  }
+  if (noticeShown) m_frontEnd.showNotice("");
+  if (!locked) {
+    discardOutputs();
+    return RunOutcome::Stopped;
+  }
+  base::OutputFile* const outputs[] = {&m_stream.output(adif::Output::Filtered),
+                                       &m_stream.output(adif::Output::Unfiltered), &m_text, &m_csv};
+  if (auto failure = base::putInPlaceTogether(outputs)) {
     m_frontEnd.showMessage(MessageKind::Error, *failure);
     return RunOutcome::Failed;
   }
+  return RunOutcome::Finished;
+}
+
+void FilterRun::discardOutputs() {
+  m_stream.discard();
+  m_text.discard();
+  m_csv.discard();
+}
+
+// A stop, a data error or a failure: buttons back to idle; no statistics finishing, no further
+// exports and no final message. The outputs are put in place as far as they were written, except
+// after a failure, which leaves what stood at their names as it was.
+RunOutcome FilterRun::endEarly(RunOutcome outcome) {
+  m_secondHalf.reset();
+  if (outcome == RunOutcome::Failed) {
+    discardOutputs();
+  } else if (const RunOutcome placed = putOutputsInPlace(); placed != RunOutcome::Finished) {
+    outcome = placed;
+  }
+  m_frontEnd.setProgressVisible(false);
+  m_frontEnd.setRunning(false);
   return outcome;
 }
 

@@ -43,7 +43,8 @@ class FilterRun {
             FrontEnd& frontEnd, StopFlag& stopRequested);
   ~FilterRun();
 
-  // How a large source is shared between two cores (the defaults suit the machine).
+  // How a large source is shared between two cores, and how helper threads are started (the
+  // defaults suit the machine).
   void setSplitOptions(const base::SplitOptions& options) { m_splitOptions = options; }
   // The clock of the outputs' time stamp (the local time by default).
   void setClock(adif::LocalClock clock) { m_clock = std::move(clock); }
@@ -62,6 +63,9 @@ class FilterRun {
   // How meeting the split point of a large source ended.
   enum class Join { Merged, ReadOn, Stopped, Failed };
 
+  RunOutcome run(bool sourceBoxShowsFile);
+  // The duplicates of the source, when the duplicates filter is on; Finished when found.
+  RunOutcome findDuplicates();
   RunOutcome readSource();
   Routing testAndRoute(const adif::Record& record);
   // Shows the problems in order; false when one was answered Cancel.
@@ -74,7 +78,8 @@ class FilterRun {
   // Whether a stop was asked for and, asked, confirmed (an unconfirmed one is forgotten).
   bool stopConfirmed();
   void showProgress(std::int64_t position);
-  std::optional<std::string> putOutputsInPlace();
+  RunOutcome putOutputsInPlace();
+  void discardOutputs();
   RunOutcome endEarly(RunOutcome outcome);
   RunOutcome failWith(const std::string& message);
   std::string finalMessage() const;
@@ -96,6 +101,7 @@ class FilterRun {
   base::OutputFile m_csv;
   lists::NameSet m_uniqueValues;
   lists::NameSet m_externalValues;
+  std::optional<DuplicateSet> m_duplicates;  // found before the run, when the filter is on
   std::int64_t m_progressMaximum = 0;
   // On a large source, the records after m_split are tested by a thread of their own.
   std::unique_ptr<SecondHalfRun> m_secondHalf;

@@ -28,6 +28,7 @@ struct FilterSettings {
   std::vector<bool> selectedBands;
   bool useModeFilter = false;
   std::vector<bool> selectedModes;
+  bool matchSubmode = false;  // a record's SUBMODE counts as its mode too
 
   // Zones: positions 1..40 are CQ zones, 41..130 ITU zones 1..90
   bool useZonesFilter = false;
@@ -100,6 +101,12 @@ struct FilterSettings {
   bool useFileDataFilter = false;
   std::string fileField;
   std::string fileWithData;
+
+  // Duplicate QSOs: the records that repeat another one within `duplicateMinutes` pass
+  bool useDuplicatesFilter = false;
+  int duplicateMinutes = 10;  // 0 to 1440
+  bool duplicatesSameBand = true;
+  bool duplicatesSameMode = true;
 
   // Outputs
   bool saveAsText = false;

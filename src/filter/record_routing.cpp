@@ -19,7 +19,7 @@ bool RecordRouter::route(const adif::Record& record, bool passes) {
           : adif::writeRecordText(m_filtered, record.text);
   if (!written) return false;
   ++m_found;
-  if (m_statistics != nullptr) m_statistics->countFilteredRecord(record);
+  if (m_statistics != nullptr) m_statistics->countFilteredRecord(record, m_settings.matchSubmode);
   return true;
 }
 

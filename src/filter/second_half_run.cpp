@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 #include <limits>
+#include <new>
 
 #include "adif/field_readers.h"
 
@@ -53,21 +54,30 @@ bool SecondHalfRun::PartReader::read(std::size_t length, std::string& text) {
 std::unique_ptr<SecondHalfRun> SecondHalfRun::start(
     const FilterSettings& settings, const stats::StatisticsOptions* options,
     const lists::ReferenceLists& lists, const adif::SourceInventory& inventory,
-    const lists::NameSet& externalValues, std::uint64_t split, const std::string& outputDirectory,
-    base::ScanWidth width) {
-  auto part = std::make_unique<SecondHalfRun>(settings, options, lists, inventory, externalValues);
-  if (!part->open(settings.fileName, split, outputDirectory, width)) return nullptr;
-  part->m_job.emplace([raw = part.get()](const std::stop_token& stop, base::LinesRead& lines) {
-    const bool succeeded = raw->readAll(stop, lines);
-    lines.publish(raw->m_reader.lineNumber());
-    raw->m_reader.close();
-    if (!succeeded) {
-      // Given up: the run reads the part itself and needs none of this, while it goes on.
-      raw->m_uniqueValues.clear();
-      std::vector<Pending>().swap(raw->m_pending);
-    }
-    return succeeded;
-  });
+    const lists::NameSet& externalValues, const DuplicateSet* duplicates, std::uint64_t split,
+    const std::string& outputDirectory, const base::SplitOptions& splitOptions) {
+  auto part = std::make_unique<SecondHalfRun>(settings, options, lists, inventory, externalValues,
+                                              duplicates);
+  if (!part->open(settings.fileName, split, outputDirectory, splitOptions)) return nullptr;
+  part->m_job.emplace(
+      [raw = part.get()](const std::stop_token& stop, base::LinesRead& lines) {
+        bool succeeded = false;
+        try {
+          succeeded = raw->readAll(stop, lines);
+        } catch (const std::bad_alloc&) {
+          // Memory the part cannot have: the run may yet read it with what the part gives back.
+        }
+        lines.publish(raw->m_reader.lineNumber());
+        raw->m_reader.close();
+        if (!succeeded) {
+          // Given up: the run reads the part itself and needs none of this, while it goes on.
+          raw->m_uniqueValues.clear();
+          std::vector<Pending>().swap(raw->m_pending);
+        }
+        return succeeded;
+      },
+      splitOptions.startThread);
+  if (!part->m_job->started()) return nullptr;
   return part;
 }
 
@@ -75,7 +85,7 @@ SecondHalfRun::SecondHalfRun(const FilterSettings& settings,
                              const stats::StatisticsOptions* options,
                              const lists::ReferenceLists& lists,
                              const adif::SourceInventory& inventory,
-                             const lists::NameSet& externalValues)
+                             const lists::NameSet& externalValues, const DuplicateSet* duplicates)
     : m_settings(settings),
       m_options(options != nullptr ? std::optional(*options) : std::nullopt),
       m_statistics(m_options ? std::make_unique<stats::StatisticsTables>(*m_options, lists)
@@ -83,18 +93,22 @@ SecondHalfRun::SecondHalfRun(const FilterSettings& settings,
       m_lists(lists),
       m_inventory(inventory),
       m_externalValues(externalValues),
+      m_duplicates(duplicates),
       m_cache(lists),
       m_router(m_settings, m_statistics.get(), m_filtered, m_unfiltered) {}
 
 SecondHalfRun::~SecondHalfRun() = default;
 
 bool SecondHalfRun::open(const std::string& sourcePath, std::uint64_t split,
-                         const std::string& outputDirectory, base::ScanWidth width) {
+                         const std::string& outputDirectory,
+                         const base::SplitOptions& splitOptions) {
   if (m_reader.openRecords(sourcePath, split, std::numeric_limits<std::uint64_t>::max())) {
     return false;
   }
-  m_reader.setScanWidth(width);
-  m_reader.readAhead(0);
+  m_reader.setScanWidth(splitOptions.scanWidth);
+  m_reader.readAhead(0, splitOptions.startThread);
+  for (base::OutputFile* file : {&m_filtered, &m_unfiltered, &m_pendingTexts})
+    file->setThreadStarter(splitOptions.startThread);
   return m_filtered.createTemporary(outputDirectory) &&
          m_unfiltered.createTemporary(outputDirectory) &&
          m_pendingTexts.createTemporary(outputDirectory);
@@ -123,7 +137,8 @@ bool SecondHalfRun::readAll(const std::stop_token& stop, base::LinesRead& linesR
 // As the run tests a record, except that a data problem gives the part up and the records that
 // may be the first with their unique value are kept aside.
 bool SecondHalfRun::testAndRoute(const adif::Record& record) {
-  const CriteriaContext context{m_settings, m_lists, m_inventory, m_externalValues, &m_cache, true};
+  const CriteriaContext context{m_settings, m_lists, m_inventory, m_externalValues,
+                                &m_cache,   true,    m_duplicates};
   const CriteriaAnswer answer = evaluateCriteria(record, context);
   if (!answer.problems.empty() || answer.verdict == CriteriaVerdict::EndRun) return false;
   if (answer.passes() && m_settings.useUniqueValueFilter) {

@@ -88,17 +88,18 @@ class SecondHalfRun {
     std::string m_error;
   };
 
-  // Starts the part from byte `split` of the source to its end; null when its temporary files
-  // cannot be created in `outputDirectory`. The settings and options are copied: the part tests
-  // with them as they are now.
+  // Starts the part from byte `split` of the source to its end on a thread started with
+  // `splitOptions`; null when that thread cannot be had or its temporary files cannot be created
+  // in `outputDirectory`. The settings and options are copied: the part tests with them as they
+  // are now.
   static std::unique_ptr<SecondHalfRun> start(
       const FilterSettings& settings, const stats::StatisticsOptions* options,
       const lists::ReferenceLists& lists, const adif::SourceInventory& inventory,
-      const lists::NameSet& externalValues, std::uint64_t split, const std::string& outputDirectory,
-      base::ScanWidth width);
+      const lists::NameSet& externalValues, const DuplicateSet* duplicates, std::uint64_t split,
+      const std::string& outputDirectory, const base::SplitOptions& splitOptions);
   SecondHalfRun(const FilterSettings& settings, const stats::StatisticsOptions* options,
                 const lists::ReferenceLists& lists, const adif::SourceInventory& inventory,
-                const lists::NameSet& externalValues);
+                const lists::NameSet& externalValues, const DuplicateSet* duplicates);
   ~SecondHalfRun();
   SecondHalfRun(const SecondHalfRun&) = delete;
   SecondHalfRun& operator=(const SecondHalfRun&) = delete;
@@ -129,7 +130,7 @@ class SecondHalfRun {
 
  private:
   bool open(const std::string& sourcePath, std::uint64_t split, const std::string& outputDirectory,
-            base::ScanWidth width);
+            const base::SplitOptions& splitOptions);
   bool readAll(const std::stop_token& stop, base::LinesRead& linesRead);
   bool testAndRoute(const adif::Record& record);
 
@@ -139,6 +140,7 @@ class SecondHalfRun {
   const lists::ReferenceLists& m_lists;
   const adif::SourceInventory& m_inventory;
   const lists::NameSet& m_externalValues;
+  const DuplicateSet* m_duplicates;
   CriteriaCache m_cache;
   adif::RecordReader m_reader;
   base::OutputFile m_filtered;

@@ -56,6 +56,7 @@ enum class Criterion : std::uint8_t {
   UniqueValue,
   Operator,
   ExternalData,
+  Duplicates,
 };
 
 // How a row is stored and read back.

@@ -149,6 +149,14 @@ void SettingsModel::reverse(Criterion criterion) {
   notify(Topic::Group, criterion);
 }
 
+void SettingsModel::addModeGroup(filter::ModeGroup group) {
+  std::vector<bool> selected = m_stored.filter.selectedModes;
+  for (std::size_t i = 0; i < m_lists.modes.size() && i < selected.size(); ++i) {
+    if (filter::inModeGroup(group, m_lists.modes[i])) selected[i] = true;
+  }
+  setSelection(Criterion::Mode, std::move(selected));
+}
+
 void SettingsModel::setZone(ZoneGroup group, int zone, bool selected) {
   filter::FilterSettings& settings = m_stored.filter;
   bool* flag = nullptr;

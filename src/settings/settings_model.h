@@ -12,6 +12,7 @@
 
 #include "adif/source_analysis.h"
 #include "adif/source_inventory.h"
+#include "filter/mode_groups.h"
 #include "filter/settings_table.h"
 #include "lists/reference_lists.h"
 #include "settings/ini_file.h"
@@ -87,6 +88,8 @@ class SettingsModel {
   void selectAll(filter::Criterion criterion);
   void clearAll(filter::Criterion criterion);
   void reverse(filter::Criterion criterion);
+  // Adds every mode of the list that belongs to the group to the mode selection.
+  void addModeGroup(filter::ModeGroup group);
   // The zone dialog: a zone flag that really changes chooses its group.
   void setZone(ZoneGroup group, int zone, bool selected);
   // Every flag of the group, one by one by zone number, as setZone.

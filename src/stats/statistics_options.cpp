@@ -60,6 +60,7 @@ StatisticsOptions startStatisticsOptions(const lists::ReferenceLists& lists) {
   options.userBand = chosenIgnoringCase(userBandChoices(lists), "23CM");
   options.userMode = chosenIgnoringCase(userModeChoices(lists), "PKT");
   options.digitalModes = builtInDigitalSelection(lists);
+  options.countAwards = true;
   return options;
 }
 

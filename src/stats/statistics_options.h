@@ -13,6 +13,9 @@ struct StatisticsOptions {
   std::string userMode;  // a mode list name, empty for none
   bool allDigitalAsOne = false;
   std::vector<bool> digitalModes;  // one flag per entry of the (sorted) mode list
+  // Whether the award tables are counted: they cost a few field reads per record, which a run
+  // whose statistics nobody looks at need not pay.
+  bool countAwards = false;
 
   bool isDigital(const lists::ReferenceLists& lists, std::string_view mode) const;
   bool operator==(const StatisticsOptions&) const = default;
@@ -32,7 +35,8 @@ std::vector<std::string> userModeChoices(const lists::ReferenceLists& lists);
 std::vector<bool> builtInDigitalSelection(const lists::ReferenceLists& lists);
 
 // The options at a start without a settings file: user band "23CM" and user mode "PKT" when the
-// lists hold them, all digital as one off, the built-in digital set.
+// lists hold them, all digital as one off, the built-in digital set, the award tables counted (the
+// desktop always shows them; logsieve-cli counts them only when it prints statistics).
 StatisticsOptions startStatisticsOptions(const lists::ReferenceLists& lists);
 
 }  // namespace logsieve::stats

@@ -6,6 +6,7 @@
 #include <cassert>
 #include <charconv>
 #include <numeric>
+#include <optional>
 #include <string_view>
 
 #include "adif/band_from_frequency.h"
@@ -47,6 +48,7 @@ constexpr std::string_view kMonthTitles[] = {"   Jan", "   Feb", "   Mar", "   A
 constexpr std::string_view kQslTitles[] = {" Paper", " LOTW", " eQSL"};
 constexpr std::string_view kSentFields[] = {"QSL_SENT", "LOTW_QSL_SENT", "EQSL_QSL_SENT"};
 constexpr std::string_view kReceivedFields[] = {"QSL_RCVD", "LOTW_QSL_RCVD", "EQSL_QSL_RCVD"};
+constexpr std::uint8_t kAwardSources[] = {kAwardPaper, kAwardLotw, kAwardEqsl};
 
 constexpr int kUserRow = 13;
 constexpr int kOtherRow = 14;
@@ -105,6 +107,58 @@ bool confirmed(const adif::Record& record, std::string_view field) {
   return adif::presentFieldPrefix(record, field, 1) == "Y";
 }
 
+// The record's BAND value and the band its FREQ gives, each read at most once: the band table and
+// the award tables fall back to FREQ in different cases.
+class BandFields {
+ public:
+  explicit BandFields(const adif::Record& record)
+      : m_record(record), m_band(adif::fieldValue(record, "BAND")) {}
+  const std::optional<std::string_view>& band() const { return m_band; }
+  const std::optional<std::string>& frequencyBand() {
+    if (!m_frequencyRead) {
+      m_frequencyRead = true;
+      if (const auto frequency = adif::fieldValue(m_record, "FREQ"))
+        m_frequencyBand = adif::bandFromFrequency(*frequency);
+    }
+    return m_frequencyBand;
+  }
+
+ private:
+  const adif::Record& m_record;
+  std::optional<std::string_view> m_band;
+  bool m_frequencyRead = false;
+  std::optional<std::string> m_frequencyBand;
+};
+
+// A present BAND decides, whatever its value; FREQ only selects the bands of its own table.
+int bandRow(BandFields& fields, std::string_view userBand) {
+  const auto fixedRow = [](std::string_view band) {
+    const auto* hit = std::find(std::begin(kFixedBands), std::end(kFixedBands), band);
+    return hit == std::end(kFixedBands) ? 0 : static_cast<int>(hit - std::begin(kFixedBands)) + 1;
+  };
+  if (const auto& band = fields.band()) {
+    if (const int row = fixedRow(*band)) return row;
+    return *band == userBand ? kUserRow : kOtherRow;
+  }
+  if (const auto& band = fields.frequencyBand()) {
+    if (std::find(std::begin(kFrequencyBands), std::end(kFrequencyBands), *band) !=
+        std::end(kFrequencyBands)) {
+      return fixedRow(*band);
+    }
+  }
+  return kOtherRow;
+}
+
+// The award column: BAND when the band list holds it, else the band from FREQ when the list
+// holds that; -1 (counted in "All" only) otherwise.
+int awardBand(BandFields& fields, AwardTables& awards) {
+  if (const auto& band = fields.band()) {
+    if (const int position = awards.bandPosition(*band); position >= 0) return position;
+  }
+  const auto& band = fields.frequencyBand();
+  return band ? awards.bandPosition(*band) : -1;
+}
+
 // A bar's value: its row's percentage in tenths, raised so that a row with any count shows at
 // least one percent of the table's largest bar (999 and 1 QSOs: 1 becomes 999 / 100 + 1 = 10).
 std::int64_t raisedBarValue(std::int64_t tenths, std::int64_t count, std::int64_t maximum) {
@@ -127,7 +181,8 @@ StatisticsTables::StatisticsTables(const StatisticsOptions& options,
       m_qsl(makeGrid(kQslRows, 6)),
       m_bandCounts(at(kBandRows) + 1),
       m_modeCounts(at(kModeRows) + 1),
-      m_monthCounts(at(kMonthRows) + 1) {
+      m_monthCounts(at(kMonthRows) + 1),
+      m_awards(lists) {
   m_band[0] = threeColumnHeader();
   for (int row = 1; row <= 12; ++row) m_band[at(row)][0] = kBandTitles[row - 1];
   m_band[kOtherRow][0] = " Other";
@@ -229,30 +284,17 @@ void StatisticsTables::resetStatistics() {
   m_charts.captions.paperVisible = false;
   m_charts.captions.lotwVisible = false;
   m_charts.captions.eqslVisible = false;
+  m_awards.reset();
   refreshDigitalModes();
 }
 
-int StatisticsTables::bandRow(const adif::Record& record) const {
-  const auto fixedRow = [](std::string_view band) {
-    const auto* hit = std::find(std::begin(kFixedBands), std::end(kFixedBands), band);
-    return hit == std::end(kFixedBands) ? 0 : static_cast<int>(hit - std::begin(kFixedBands)) + 1;
-  };
-  if (const auto band = adif::fieldValue(record, "BAND")) {
-    if (const int row = fixedRow(*band)) return row;
-    return *band == m_options.userBand ? kUserRow : kOtherRow;
-  }
-  if (const auto frequency = adif::fieldValue(record, "FREQ")) {
-    const std::string band = adif::bandFromFrequency(*frequency);
-    if (std::find(std::begin(kFrequencyBands), std::end(kFrequencyBands), band) !=
-        std::end(kFrequencyBands)) {
-      return fixedRow(band);
-    }
-  }
-  return kOtherRow;
+int StatisticsTables::modeRow(const adif::Record& record, bool matchSubmode) const {
+  const int row = rowOfMode(adif::fieldValue(record, "MODE"));
+  if (row != kOtherRow || !matchSubmode) return row;
+  return rowOfMode(adif::fieldValue(record, "SUBMODE"));
 }
 
-int StatisticsTables::modeRow(const adif::Record& record) const {
-  const auto mode = adif::fieldValue(record, "MODE");
+int StatisticsTables::rowOfMode(std::optional<std::string_view> mode) const {
   if (!mode) return kOtherRow;
   if (*mode == "SSB") return 1;
   if (*mode == "CW") return 2;
@@ -313,20 +355,27 @@ void StatisticsTables::addCounts(const StatisticsTables& other) {
     addCount(m_received[i], m_stale.received, i + 1, other.m_received[i]);
   }
   for (const auto& [year, count] : other.m_yearCounts) countYear(year, count);
+  m_awards.addCounts(other.m_awards);
   m_foundCount += other.m_foundCount;
 }
 
-void StatisticsTables::countFilteredRecord(const adif::Record& record) {
+void StatisticsTables::countFilteredRecord(const adif::Record& record, bool matchSubmode) {
   ++m_foundCount;
-  const int band = bandRow(record);
+  BandFields bandFields(record);
+  const int band = bandRow(bandFields, m_options.userBand);
   bump(m_bandCounts[at(band)], m_stale.band, at(band));
-  const int mode = modeRow(record);
+  const int mode = modeRow(record, matchSubmode);
   bump(m_modeCounts[at(mode)], m_stale.mode, at(mode));
   countDate(record);
+  std::uint8_t confirmedBy = 0;
   for (std::size_t i = 0; i < kQslRows; ++i) {
     if (confirmed(record, kSentFields[i])) bump(m_sent[i], m_stale.sent, i + 1);
-    if (confirmed(record, kReceivedFields[i])) bump(m_received[i], m_stale.received, i + 1);
+    if (confirmed(record, kReceivedFields[i])) {
+      bump(m_received[i], m_stale.received, i + 1);
+      confirmedBy |= kAwardSources[i];
+    }
   }
+  if (m_options.countAwards) m_awards.count(record, awardBand(bandFields, m_awards), confirmedBy);
 }
 
 void StatisticsTables::showRunningCounts() const {

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "adif/record.h"
 #include "lists/name_set.h"
 #include "lists/reference_lists.h"
+#include "stats/award_tables.h"
 #include "stats/statistics_options.h"
 
 namespace logsieve::stats {
@@ -64,7 +66,9 @@ class StatisticsTables {
 
   void resetStatistics();
   // Counts one passing record (read in full, before any field extraction).
-  void countFilteredRecord(const adif::Record& record);
+  // `matchSubmode`: a record whose MODE has no row of its own goes to its SUBMODE's row, where
+  // that has one.
+  void countFilteredRecord(const adif::Record& record, bool matchSubmode = false);
   // Adds the counts of tables built from the same options (a part of the run counted apart).
   void addCounts(const StatisticsTables& other);
   // Goes up whenever counts are zeroed or the rows laid out anew: counts taken apart before such a
@@ -99,6 +103,8 @@ class StatisticsTables {
     return m_qsl;
   }
   const StatisticsCharts& charts() const { return m_charts; }
+  // Counted while the options' countAwards is on.
+  const AwardTables& awards() const { return m_awards; }
   // The distinct years of the run in ascending order, and their counts in the order first met.
   const std::vector<std::string>& years() const { return m_years; }
   const std::vector<std::pair<std::string, std::int64_t>>& yearCounts() const {
@@ -114,8 +120,9 @@ class StatisticsTables {
   void showRunningCounts() const;
   void zeroRow(StatisticsGrid& grid, std::vector<std::int64_t>& counts, int row);
   void refreshDigitalModes();
-  int bandRow(const adif::Record& record) const;
-  int modeRow(const adif::Record& record) const;
+  int modeRow(const adif::Record& record, bool matchSubmode) const;
+  // The row of a MODE (or SUBMODE) value; " Other" without one.
+  int rowOfMode(std::optional<std::string_view> mode) const;
   void countDate(const adif::Record& record);
   void countYear(std::string_view year, std::int64_t count);
   std::string percentageCell(std::int64_t count, std::int64_t total) const;
@@ -163,6 +170,7 @@ class StatisticsTables {
   lists::NameSet m_knownModes;    // the mode list
   lists::NameSet m_digitalModes;  // the digital ones, as indexOfName finds them
   StatisticsCharts m_charts;
+  AwardTables m_awards;
 };
 
 // The statistics window's reactions to its options; `options` is the object `tables` reads.

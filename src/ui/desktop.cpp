@@ -46,6 +46,7 @@ Desktop::Desktop(const DesktopPlaces& places, Prompter& prompter, char decimalSe
       new SelectionListDialog({"Mode selection", "Modes:", "ListBox1"}, m_state.lists.modes, model,
                               filter::Criterion::Mode, main);
   m_windows.modes->setObjectName("Form3");
+  m_windows.modes->addModeControls();
   m_windows.zones = new ZoneDialog(model, main);
   m_windows.zones->setObjectName("Form4");
   m_windows.statistics = new StatisticsWindow(m_state, prompter, main);

@@ -30,7 +30,10 @@ FilterGroupBox::FilterGroupBox(filter::Criterion criterion, const QString& title
     : QGroupBox(title, parent) {
   const filter::SettingRow& useRow = filter::useRow(criterion);
   m_use = controls.flag(useRow.member, this);
-  setObjectName(m_use->objectName().replace("CheckBox", "GroupBox"));
+  // "CheckBox4" is in "GroupBox4"; a newer use box's group takes its name and "Group".
+  const QString useName = m_use->objectName();
+  setObjectName(useName.startsWith("CheckBox") ? QString(useName).replace("CheckBox", "GroupBox")
+                                               : useName + "Group");
   if (caption == Caption::BesideUseBox) {
     m_captionLabel = new QLabel(m_use->text(), this);
     m_captionLabel->setObjectName(m_use->objectName().replace("CheckBox", "Label"));

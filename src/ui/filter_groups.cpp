@@ -165,7 +165,8 @@ FilterGroupBox* FilterGroups::text(Criterion criterion, const QString& title, Te
 FilterGroupBox* FilterGroups::qsoCount() {
   auto* box = new FilterGroupBox(Criterion::QsoCount, " Number of QSOs with 1 station ", m_controls,
                                  m_parent);
-  QSpinBox* count = m_controls.number(&F::qsoNumbers, box);
+  // Only the arrows (and the cursor keys) change the number.
+  QSpinBox* count = m_controls.number(&F::qsoNumbers, box, true);
   QFont larger = count->font();
   larger.setPointSizeF(larger.pointSizeF() * 1.25);
   count->setFont(larger);
@@ -230,6 +231,26 @@ FilterGroupBox* FilterGroups::externalData(QPushButton*& browse) {
   grid->addLayout(titled("File name with external data", path, box), 1, 1);
   grid->addWidget(browse, 1, 2, Qt::AlignBottom);
   grid->setColumnStretch(1, 1);
+  return box;
+}
+
+FilterGroupBox* FilterGroups::duplicates() {
+  auto* box = new FilterGroupBox(Criterion::Duplicates, " Duplicate QSOs ", m_controls, m_parent);
+  box->use()->setToolTip(
+      "Records of the same call that follow each other within the minutes given: all but one\n"
+      "of each group pass (the first confirmed one, else the first, stays in the other file)");
+  QSpinBox* minutes = m_controls.number(&F::duplicateMinutes, box, false);
+  const std::string_view caption = filter::rowOf(&F::duplicateMinutes).caption;
+  QLabel* title =
+      label(QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())), box);
+  title->setBuddy(minutes);
+  auto* layout = new QHBoxLayout(box);
+  layout->addWidget(box->use());
+  layout->addStretch();
+  layout->addWidget(title);
+  layout->addWidget(minutes);
+  layout->addWidget(m_controls.flag(&F::duplicatesSameBand, box));
+  layout->addWidget(m_controls.flag(&F::duplicatesSameMode, box));
   return box;
 }
 

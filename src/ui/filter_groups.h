@@ -40,6 +40,8 @@ class FilterGroups {
   FilterGroupBox* userField();
   FilterGroupBox* uniqueValue();
   FilterGroupBox* externalData(QPushButton*& browse);
+  // Records that repeat another within some minutes (same band and mode where asked).
+  FilterGroupBox* duplicates();
   // The text and CSV exports, the results window and the CSV separator.
   QWidget* outputs();
   QWidget* displayErrors();

@@ -100,6 +100,7 @@ void MainWindow::buildControls(QWidget* content) {
   m_info = button("Button2", "Info", &MainWindow::openInformation);
   m_exit = button("Button3", "Exit", nullptr);
   connect(m_exit, &QPushButton::clicked, this, &QWidget::close);
+  QGroupBox* duplicates = groups.duplicates();
   m_progress = new QProgressBar(this);
   m_progress->setObjectName("ProgressBar1");
   m_progress->setRange(0, 100);
@@ -119,7 +120,8 @@ void MainWindow::buildControls(QWidget* content) {
   right->addWidget(external, 3, 0, 2, 1);
   right->addWidget(m_go, 3, 1);
   right->addLayout(row({m_info, m_exit}), 4, 1);
-  right->setRowStretch(5, 1);
+  right->addWidget(duplicates, 5, 0, 1, 2);
+  right->setRowStretch(6, 1);
   auto* lower = new QGridLayout;
   lower->addWidget(call, 0, 0);
   lower->addLayout(row({manager, comment}), 0, 1);

@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/selection_list_dialog.h"
 
+#include <QCheckBox>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QVBoxLayout>
 
 #include "ui/display_text.h"
+#include "ui/setting_controls.h"
 #include "ui/toggle_list.h"
 
 namespace logsieve::ui {
@@ -15,7 +19,11 @@ SelectionListDialog::SelectionListDialog(const SelectionListTexts& texts,
                                          const std::vector<std::string>& entries,
                                          settings::SettingsModel& model,
                                          filter::Criterion criterion, QWidget* parent)
-    : QDialog(parent), m_model(model), m_criterion(criterion), m_list(new ToggleList(this)) {
+    : QDialog(parent),
+      m_model(model),
+      m_criterion(criterion),
+      m_list(new ToggleList(this)),
+      m_layout(new QGridLayout(this)) {
   setWindowTitle(texts.caption);
   m_list->setObjectName(texts.listName);
   for (const std::string& entry : entries) m_list->addItem(displayText(entry));
@@ -40,17 +48,39 @@ SelectionListDialog::SelectionListDialog(const SelectionListTexts& texts,
       showSelection();
   });
 
-  auto* layout = new QGridLayout(this);
-  layout->addWidget(label, 0, 0);
-  layout->addWidget(m_list, 1, 0, 5, 1);
-  layout->addWidget(selectAllButton, 1, 1);
-  layout->addWidget(reverseButton, 2, 1);
-  layout->addWidget(clearAllButton, 3, 1);
-  layout->setRowStretch(4, 1);
-  layout->addWidget(okButton, 5, 1, Qt::AlignBottom);
+  m_layout->addWidget(label, 0, 0);
+  m_layout->addWidget(m_list, 1, 0, 5, 1);
+  m_layout->addWidget(selectAllButton, 1, 1);
+  m_layout->addWidget(reverseButton, 2, 1);
+  m_layout->addWidget(clearAllButton, 3, 1);
+  m_layout->setRowStretch(4, 1);
+  m_layout->addWidget(okButton, 5, 1, Qt::AlignBottom);
   // Without a list file there is no entry to measure, and the program ends before it shows.
   if (m_list->count() > 0) m_list->setMinimumHeight(m_list->sizeHintForRow(0) * 16);
   showSelection();
+}
+
+void SelectionListDialog::addModeControls() {
+  auto* groups = new QGroupBox("Add", this);
+  auto* buttons = new QVBoxLayout(groups);
+  const std::pair<const char*, filter::ModeGroup> kGroups[] = {
+      {"CW", filter::ModeGroup::Cw},
+      {"Phone", filter::ModeGroup::Phone},
+      {"Digital", filter::ModeGroup::Digital}};
+  for (const auto& [caption, group] : kGroups) {
+    auto* add = new QPushButton(caption, groups);
+    add->setObjectName(QString(caption) + "ModesButton");
+    add->setAutoDefault(false);
+    add->setToolTip(QString("Selects the %1 modes as well").arg(QString(caption).toLower()));
+    connect(add, &QPushButton::clicked, this, [this, group] { m_model.addModeGroup(group); });
+    buttons->addWidget(add);
+  }
+  m_layout->addWidget(groups, 4, 1, Qt::AlignTop);
+  auto* controls = new SettingControls(m_model, this);
+  m_model.listen([controls](const settings::Change& change) { controls->show(change); });
+  QCheckBox* submode = controls->flag(&filter::FilterSettings::matchSubmode, this);
+  submode->setToolTip("A record passes when its MODE or its SUBMODE is selected");
+  m_layout->addWidget(submode, 6, 0, 1, 2);
 }
 
 const std::vector<bool>& SelectionListDialog::selection() const {

@@ -9,6 +9,7 @@
 
 #include "settings/settings_model.h"
 
+class QGridLayout;
 class QListWidget;
 
 namespace logsieve::ui {
@@ -28,6 +29,9 @@ class SelectionListDialog : public QDialog {
                       QWidget* parent = nullptr);
 
   QListWidget* list() const { return m_list; }
+  // The mode dialog's own controls: buttons that add the CW, phone or digital modes to the
+  // selection, and "Match SUBMODE".
+  void addModeControls();
 
  private:
   // Shows the selection as the model holds it, without reacting.
@@ -38,6 +42,7 @@ class SelectionListDialog : public QDialog {
   settings::SettingsModel& m_model;
   filter::Criterion m_criterion;
   QListWidget* m_list;
+  QGridLayout* m_layout;
 };
 
 }  // namespace logsieve::ui

@@ -180,13 +180,13 @@ bool SettingControls::eventFilter(QObject* watched, QEvent* event) {
   return QObject::eventFilter(watched, event);
 }
 
-QSpinBox* SettingControls::number(const filter::Binding& member, QWidget* parent) {
+QSpinBox* SettingControls::number(const filter::Binding& member, QWidget* parent, bool arrowsOnly) {
   const SettingRow& row = filter::rowOf(member);
   auto* spin = new QSpinBox(parent);
   spin->setObjectName(nameOf(row));
   spin->setRange(row.minimum, row.maximum);
-  // Only the arrows (and the cursor keys) change the number.
-  if (auto* text = spin->findChild<QLineEdit*>()) text->setReadOnly(true);
+  if (auto* text = spin->findChild<QLineEdit*>(); text != nullptr && arrowsOnly)
+    text->setReadOnly(true);
   connect(spin, &QSpinBox::valueChanged, this,
           [this, &row](int value) { m_model.setNumber(row, value); });
   onShow(row.criterion, [this, spin, &row] {

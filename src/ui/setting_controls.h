@@ -36,7 +36,8 @@ class SettingControls : public QObject {
 
   QCheckBox* flag(const filter::Binding& member, QWidget* parent);
   QLineEdit* text(const filter::Binding& member, TextKind kind, QWidget* parent);
-  QSpinBox* number(const filter::Binding& member, QWidget* parent);
+  // `arrowsOnly`: the number cannot be typed, only stepped.
+  QSpinBox* number(const filter::Binding& member, QWidget* parent, bool arrowsOnly);
   QDateEdit* date(const filter::Binding& member, QWidget* parent);
   // A field name box: it offers the field names of its list (the model's field boxes).
   QComboBox* fieldBox(const filter::Binding& member, QWidget* parent);

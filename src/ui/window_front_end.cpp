@@ -137,4 +137,15 @@ void WindowFrontEnd::showSearchResults(const std::string& path) {
   m_widgets.results->exec();
 }
 
+void WindowFrontEnd::showNotice(const std::string& text) {
+  QWidget* window = m_widgets.progress->window();
+  if (text.empty()) {
+    if (!m_titleBeforeNotice.isNull()) window->setWindowTitle(m_titleBeforeNotice);
+    m_titleBeforeNotice = QString();
+    return;
+  }
+  if (m_titleBeforeNotice.isNull()) m_titleBeforeNotice = window->windowTitle();
+  window->setWindowTitle(m_titleBeforeNotice + " - " + displayText(text));
+}
+
 }  // namespace logsieve::ui

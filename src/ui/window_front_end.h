@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QPointer>
+#include <QString>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -56,6 +57,8 @@ class WindowFrontEnd : public FrontEnd {
   void focusStatistics() override;
   void setAnalysisBannerVisible(bool visible) override;
   void showSearchResults(const std::string& path) override;
+  // In the main window's title, after the title it had.
+  void showNotice(const std::string& text) override;
 
   // Shows the progress and the found count as they stand.
   void showPending();
@@ -73,6 +76,7 @@ class WindowFrontEnd : public FrontEnd {
   std::int64_t m_shownFound = -1;
   int m_shift = 0;  // the progress bar counts in int: large counts are scaled down
   bool m_closing = false;
+  QString m_titleBeforeNotice;  // null while no notice is shown
 };
 
 // A data-error text with its record cut to about 300 characters, and the whole record for the

@@ -8,11 +8,11 @@
 
 namespace logsieve::testing {
 
-CliResult runWith(const std::vector<std::string>& args) {
+CliResult runWith(const std::vector<std::string>& args, const base::SplitOptions& splitOptions) {
   std::ostringstream out;
   std::ostringstream err;
   StopFlag stop{false};
-  const int code = cli::runCli(args, out, err, stop, pinnedTime);
+  const int code = cli::runCli(args, out, err, stop, pinnedTime, {}, splitOptions);
   return {code, out.str(), err.str()};
 }
 

@@ -31,6 +31,7 @@ class ScriptedFrontEnd : public FrontEnd {
   void showFoundCount(std::int64_t count) override { foundCount = count; }
   void processEvents() override;
   void showSearchResults(const std::string& path) override { resultsShown.push_back(path); }
+  void showNotice(const std::string& text) override { notices.push_back(text); }
 
   // Answers for the next messages that ask (OK/Cancel, Yes/No), in order.
   std::deque<Answer> answers;
@@ -38,6 +39,7 @@ class ScriptedFrontEnd : public FrontEnd {
   std::function<void(int)> onEvents;
   std::vector<RecordedMessage> messages;
   std::vector<std::string> resultsShown;
+  std::vector<std::string> notices;  // empty texts too, where a notice was taken away
   std::int64_t progressMaximum = -1;
   std::int64_t progressPosition = -1;
   // The largest position set while the maximum stood below it (-1: never).

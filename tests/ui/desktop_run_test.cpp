@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Runs and analyses started from the main window: the same files as logsieve-cli, the
 // banner, and what the window allows while a job goes on.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -242,6 +246,35 @@ class DesktopRunTest : public QObject {
     QVERIFY(testing::readFile(desktop.settingsPath()).find("File Name=" + source) !=
             std::string::npos);
     QVERIFY(testing::readFile(desktop.dir.file("log_unfiltered.adi")).size() < 100);
+  }
+
+  // Another run puts its outputs in place in the folder: the window stays alive, says so in its
+  // title after two seconds, and a close ends the wait with nothing put in place.
+  void waitingForAnotherRunShowsInTheTitleAndACloseEndsIt() {
+    testing::DesktopFixture desktop;
+    desktop.start();
+    desktop.chooseOnBrowse(desktop.dir.write("log.adi", kLog));
+    desktop.find<QPushButton>("Button1")->click();
+    desktop.dir.write("log_filtered.adi", "OLD");
+    const int otherRun = ::open(desktop.dir.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    QVERIFY(::flock(otherRun, LOCK_EX) == 0);
+    const QString title = desktop.window().windowTitle();
+    QString titleWhileWaiting;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      if (desktop.window().windowTitle() == title || !titleWhileWaiting.isEmpty()) return;
+      titleWhileWaiting = desktop.window().windowTitle();
+      desktop.window().close();
+    });
+    poll.start(50);
+    desktop.find<QPushButton>("Button4")->click();
+    ::close(otherRun);
+    QCoreApplication::processEvents();
+    QCOMPARE(titleWhileWaiting, title + " - Waiting for another run on this folder to finish...");
+    QCOMPARE(desktop.window().windowTitle(), title);
+    QVERIFY(!desktop.window().isVisible());
+    QCOMPARE(testing::readFile(desktop.dir.file("log_filtered.adi")), std::string("OLD"));
+    QVERIFY(!testing::pathExists(desktop.dir.file("log_unfiltered.adi")));
   }
 
   // The settings of the file are not all read yet: they stay as they were.

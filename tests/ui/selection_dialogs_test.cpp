@@ -112,6 +112,23 @@ class SelectionDialogsTest : public QObject {
     QVERIFY(twin.dialog->list()->item(2)->isSelected());
   }
 
+  // The mode dialog's group buttons and "Match SUBMODE" reach the settings (their rules are the
+  // settings model's, tested there).
+  void modeDialogAddsGroupsAndMatchesSubmodes() {
+    testing::DesktopFixture desktop;
+    ui::SelectionListDialog* modes = desktop.windows().modes;
+    modes->findChild<QPushButton*>("CWModesButton")->click();
+    const int cw = modes->list()->row(modes->list()->findItems("CW", Qt::MatchExactly).front());
+    QVERIFY(modes->list()->item(cw)->isSelected());
+    QVERIFY(desktop.settings().selectedModes[static_cast<std::size_t>(cw)]);
+    QVERIFY(!desktop.settings().useModeFilter);
+    auto* submode = modes->findChild<QCheckBox*>("MatchSubmodeBox");
+    QCOMPARE(submode->text(), "Match SUBMODE");
+    submode->click();
+    QVERIFY(desktop.settings().matchSubmode);
+    QVERIFY(!desktop.settings().useModeFilter);
+  }
+
   void zoneGroupChoice_data() {
     QTest::addColumn<bool>("ituChosen");
     QTest::addColumn<QList<int>>("ticked");  // positions: 1..40 CQ, 41..130 ITU
@@ -204,6 +221,8 @@ class SelectionDialogsTest : public QObject {
                                           << "Reverse" << int(Qt::Key_Return);
     QTest::newRow("mode dialog, Clear all") << "modes"
                                             << "Clear all" << int(Qt::Key_Return);
+    QTest::newRow("mode dialog, a group button") << "modes"
+                                                 << "Digital" << int(Qt::Key_Return);
     QTest::newRow("zone dialog, a zone box") << "zones"
                                              << "checkbox45" << int(Qt::Key_Return);
     QTest::newRow("zone dialog, CQ Clear all") << "zones"

@@ -70,7 +70,9 @@ QJsonObject cliStatistics(const QString& log, const QString& profile, const QStr
   }
   QFile file(json);
   if (!file.open(QIODevice::ReadOnly)) return {};
-  return QJsonDocument::fromJson(file.readAll()).object();
+  QJsonObject statistics = QJsonDocument::fromJson(file.readAll()).object();
+  statistics.remove("awards");  // the window has no award pages to compare them with
+  return statistics;
 }
 
 // The desktop's way: the settings file names the log, which is analysed first; then the window
