@@ -315,6 +315,30 @@ TEST_F(SettingsModelTest, ALoadInterruptedDuringTheAnalysisReadsNothingMore) {
   EXPECT_EQ(model.filter().call, "");
 }
 
+// Closing writes the settings file only once it was read whole: not before, not when it could
+// not be read (what it holds would be lost), not after a load a close interrupted.
+TEST_F(SettingsModelTest, ClosingWritesTheSettingsFileOnlyOnceItWasReadWhole) {
+  EXPECT_FALSE(model.savesSettingsFile());
+
+  IniFile::Load unreadable;
+  unreadable.found = true;
+  unreadable.error = "Permission denied";
+  model.settingsFileRead(unreadable);
+  EXPECT_FALSE(model.savesSettingsFile());
+
+  IniFile::Load read;
+  read.found = true;
+  read.file.parse("[General]\nFile Name=" + source() + "\n");
+  model.settingsFileRead(read);
+  EXPECT_TRUE(model.savesSettingsFile());
+  model.load(&read.file, std::nullopt, finding({"CALL"}), cDateFormat(), {2024, 5, 6},
+             [] { return false; });
+  EXPECT_TRUE(model.savesSettingsFile());
+  model.load(&read.file, std::nullopt, finding({"CALL"}), cDateFormat(), {2024, 5, 6},
+             [] { return true; });
+  EXPECT_FALSE(model.savesSettingsFile());
+}
+
 // Field choices made without the source's field names would be no choices: after an analysis
 // that did not finish, closing leaves those that logsieve.ini holds; every other key is saved.
 TEST_F(SettingsModelTest, FieldChoicesStayAsStoredUnlessTheAnalysisFinished) {

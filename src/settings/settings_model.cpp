@@ -291,6 +291,10 @@ void SettingsModel::keepFieldChoices(const std::string& user, const std::string&
   if (settings.fileField.empty()) setFlag(filter::useRow(Criterion::ExternalData), false);
 }
 
+void SettingsModel::settingsFileRead(const IniFile::Load& file) {
+  m_settingsFile = file.error ? SettingsFile::Kept : SettingsFile::Read;
+}
+
 SettingsModel::Loaded SettingsModel::load(const IniFile* file,
                                           const std::optional<std::string>& source,
                                           const Analyser& analyse, const DateFormat& dateFormat,
@@ -304,7 +308,10 @@ SettingsModel::Loaded SettingsModel::load(const IniFile* file,
     notify(Topic::Source);
     loaded.analysis = analyseSource(analyse, file);
   }
-  if (interrupted && interrupted()) return loaded;
+  if (interrupted && interrupted()) {
+    m_settingsFile = SettingsFile::Kept;
+    return loaded;
+  }
   if (file != nullptr) {
     applySettings(*file, m_stored, context(dateFormat, today));
     loaded.applied = true;

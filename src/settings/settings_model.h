@@ -125,6 +125,13 @@ class SettingsModel {
   // As "Browse" leaves the field choices: a box whose list lacks its name switches its filter off.
   void keepFieldChoices();
 
+  // The settings file has been read (found or not). One that could not be read is kept as it
+  // is on exit: what it holds would be lost.
+  void settingsFileRead(const IniFile::Load& file);
+  // Whether closing writes the settings file: not before it was read, not when it could not be
+  // read, and not when a close interrupted `load`, whose settings were never all read.
+  bool savesSettingsFile() const { return m_settingsFile == SettingsFile::Read; }
+
   // What the settings are stored against today. After an analysis that did not finish, or when
   // the saved source was missing, the field choices are not stored: the file keeps its own.
   SettingsContext context(const DateFormat& dateFormat, filter::CalendarDate today) const;
@@ -145,6 +152,8 @@ class SettingsModel {
   bool m_sourceShown = false;
   bool m_fieldsEnabled = false;
   bool m_fieldNamesKnown = true;  // no source, or its analysis found the header
+  enum class SettingsFile { NotRead, Read, Kept };
+  SettingsFile m_settingsFile = SettingsFile::NotRead;
   std::vector<Listener> m_listeners;
 };
 

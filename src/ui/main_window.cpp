@@ -13,12 +13,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
-#include <QScreen>
-#include <QScrollArea>
 #include <QShortcut>
-#include <QStyle>
-#include <QVBoxLayout>
-#include <QWindow>
 
 #include "adif/path_display.h"
 #include "adif/record_stream.h"
@@ -30,6 +25,8 @@
 #include "ui/information_window.h"
 #include "ui/placement.h"
 #include "ui/recent_logs_menu.h"
+#include "ui/records_found_panel.h"
+#include "ui/screen_fitted_area.h"
 #include "ui/selection_list_dialog.h"
 #include "ui/setting_controls.h"
 #include "ui/statistics_window.h"
@@ -103,24 +100,13 @@ MainWindow::MainWindow(DesktopState& state, Prompter& prompter, std::string sett
   content->setObjectName("Content");
   buildControls(content);
   content->layout()->setSizeConstraint(QLayout::SetFixedSize);
-  content->installEventFilter(this);
-  // Shown whole where the screen has room for it; on a small screen, or at a large scale, in a
-  // scroll area the size of the screen, every control within reach.
-  m_scroll = new QScrollArea(this);
-  m_scroll->setObjectName("ScrollArea");
-  m_scroll->setFrameShape(QFrame::NoFrame);
-  m_scroll->setFocusPolicy(Qt::NoFocus);
-  m_scroll->setWidget(content);
-  auto* window = new QVBoxLayout(this);
-  window->setContentsMargins(0, 0, 0, 0);
-  window->addWidget(m_scroll);
-  fitToScreen();
+  new ScreenFittedArea(content, *this);
 
   m_model.listen([this](const settings::Change& change) { showChange(change); });
   setAcceptDrops(true);
   addShortcuts();
   m_recentLogs = new RecentLogsMenu(m_model, *m_sourceBox);
-  connect(m_recentLogs, &RecentLogsMenu::chosen, this, &MainWindow::openRecentLog);
+  connect(m_recentLogs, &RecentLogsMenu::chosen, this, &MainWindow::chooseSource);
   m_chooseFile = [this](const QString& filter, const QString& folder) {
     return QFileDialog::getOpenFileName(this, QString(), folder, filter);
   };
@@ -152,22 +138,6 @@ void MainWindow::addShortcuts() {
   tip(m_stop, "Stop the analysis or the filtering", stop);
   tip(m_info, "Show the information", info);
   tip(m_exit, "Save the settings and exit", quit);
-}
-
-// A log gone meanwhile is dropped from the list, without a message.
-void MainWindow::openRecentLog(const std::string& path) {
-  if (busy()) return;
-  m_model.dropMissingRecentLogs();
-  const auto& logs = m_model.recentLogs();
-  if (std::find(logs.begin(), logs.end(), path) != logs.end()) chooseSource(path);
-}
-
-void MainWindow::fitToScreen() {
-  const QScreen* screen = this->screen();
-  if (screen == nullptr) return;
-  const QSize room = screen->availableGeometry().size() - frameAround(*this);
-  setFixedSize(fittedSize(m_scroll->widget()->sizeHint(), room,
-                          style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_scroll)));
 }
 
 MainWindow::~MainWindow() = default;
@@ -205,9 +175,7 @@ void MainWindow::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   if (m_loadQueued) return;
   m_loadQueued = true;
-  fitToScreen();
   centreOnScreen(*this);
-  connect(windowHandle(), &QWindow::screenChanged, this, &MainWindow::fitToScreen);
   // Not at the first activation, which may come late or never (focus-stealing prevention).
   QMetaObject::invokeMethod(this, &MainWindow::loadSettings, Qt::QueuedConnection);
 }
@@ -220,8 +188,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
-  // Closed before the settings were read: they stay as they were.
-  if (m_settingsLoaded && !m_keepSettingsFile) saveSettings();
+  if (m_model.savesSettingsFile()) saveSettings();
   event->accept();
 }
 
@@ -238,28 +205,10 @@ void MainWindow::dropEvent(QDropEvent* event) {
       this, [this, chosen = *path] { chooseSource(chosen); }, Qt::QueuedConnection);
 }
 
-// Once the window manager has framed the window its frame is known: the window may have to be
-// smaller to fit the screen, and placed anew.
-void MainWindow::moveEvent(QMoveEvent* event) {
-  QWidget::moveEvent(event);
-  const QSize before = size();
-  fitToScreen();
-  if (size() != before) centreOnScreen(*this);
-}
-
-bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == m_recordsFound && event->type() == QEvent::MouseButtonRelease) {
-    browse();
-    return true;
-  }
-  if (watched == m_scroll->widget() && event->type() == QEvent::Resize) fitToScreen();
-  return QWidget::eventFilter(watched, event);
-}
-
 void MainWindow::updateJobControls() {
   const bool idle = m_job == Job::None;
   m_browse->setEnabled(idle);
-  if (m_recentLogs != nullptr) m_recentLogs->setEnabled(idle);
+  m_recentLogs->setEnabled(idle);
   m_go->setEnabled(idle);
   setAcceptDrops(idle);
   // The analysis can be stopped with "Stop" too, not only by a click on the banner; the run
@@ -324,9 +273,8 @@ void MainWindow::loadSettings() {
   if (m_settingsLoaded) return;
   m_settingsLoaded = true;
   const settings::IniFile::Load load = settings::IniFile::load(m_settingsPath);
+  m_model.settingsFileRead(load);
   if (load.error) {
-    // Not replaced on exit either: what it holds would be lost.
-    m_keepSettingsFile = true;
     m_prompter.ask(BoxKind::Error,
                    displayText("Cannot read " + m_settingsPath + ": " + *load.error));
   }
@@ -339,13 +287,8 @@ void MainWindow::loadSettings() {
   const settings::SettingsModel::Loaded loaded =
       m_model.load(&load.file, source, analyser(), settings::DateFormat::fromEnvironment(),
                    filter::CalendarDate::today(), [this] { return m_closeRequested; });
-  // Closed while the saved source was analysed: the file stays as it was, not overwritten with
-  // settings that were never all read.
-  if (!loaded.applied) {
-    m_keepSettingsFile = true;
-    return;
-  }
-  if (source) m_model.keepFieldChoices();
+  // Closed while the saved source was analysed: nothing more was read.
+  if (loaded.applied && source) m_model.keepFieldChoices();
 }
 
 void MainWindow::setStartSource(const std::string& path) {

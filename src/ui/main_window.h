@@ -20,7 +20,6 @@ class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
-class QScrollArea;
 
 namespace logsieve::ui {
 
@@ -87,8 +86,6 @@ class MainWindow : public QWidget {
   void closeEvent(QCloseEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
-  void moveEvent(QMoveEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   enum class Job { None, Analysis, Run };
@@ -100,13 +97,8 @@ class MainWindow : public QWidget {
   QPushButton* button(const char* name, const QString& caption, void (MainWindow::*action)());
   void tightenLayouts(QWidget* content);
 
-  // The window's size: the content's, or the screen's room where that is smaller, with the
-  // content in a scroll area.
-  void fitToScreen();
   // Keys that press the buttons, named in the buttons' tool tips.
   void addShortcuts();
-  // A log offered again, unless it is gone meanwhile.
-  void openRecentLog(const std::string& path);
 
   // Jobs (main_window.cpp).
   void browse();
@@ -135,11 +127,9 @@ class MainWindow : public QWidget {
   std::string m_startSource;
   QString m_versionText;
 
-  QScrollArea* m_scroll = nullptr;
   QLineEdit* m_sourceBox = nullptr;
   RecentLogsMenu* m_recentLogs = nullptr;
   QPushButton* m_browse = nullptr;
-  QLabel* m_recordsFound = nullptr;
   QLabel* m_foundCount = nullptr;
   QPushButton* m_statistics = nullptr;
   QGroupBox* m_fieldsGroup = nullptr;
@@ -153,7 +143,6 @@ class MainWindow : public QWidget {
   bool m_loadQueued = false;
   bool m_settingsLoaded = false;
   bool m_closeRequested = false;
-  bool m_keepSettingsFile = false;  // closed before the settings were all read
 };
 
 }  // namespace logsieve::ui

@@ -14,6 +14,7 @@
 
 #include "ui/filter_groups.h"
 #include "ui/main_window.h"
+#include "ui/records_found_panel.h"
 
 namespace logsieve::ui {
 namespace {
@@ -167,37 +168,10 @@ QGridLayout* MainWindow::buildTopRows(FilterGroups& groups) {
   sourceLabel->setBuddy(m_sourceBox);
   m_browse = button("Button1", "Browse", &MainWindow::browse);
 
-  auto* frame = new QFrame(this);
-  frame->setObjectName("Panel1");
-  frame->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-  m_recordsFound = new QLabel("Records found:", frame);
-  m_recordsFound->setObjectName("Label12");
-  m_recordsFound->setCursor(Qt::PointingHandCursor);
-  m_recordsFound->installEventFilter(this);
-  m_foundCount = new QLabel("0", frame);
-  m_foundCount->setObjectName("Label13");
-  QFont large = m_foundCount->font();
-  large.setPointSize(13);
-  large.setBold(true);
-  m_foundCount->setFont(large);
-  QPalette highlight = m_foundCount->palette();
-  highlight.setColor(QPalette::WindowText, highlight.color(QPalette::Highlight));
-  m_foundCount->setPalette(highlight);
-  auto* frameRow = new QHBoxLayout(frame);
-  frameRow->setContentsMargins(6, 0, 6, 0);
-  frameRow->addWidget(m_recordsFound);
-  frameRow->addStretch();
-  frameRow->addWidget(m_foundCount);
-
-  auto* version = new QLabel(m_versionText, this);
-  version->setObjectName("Label16");
-  QFont small("Arial", 7);
-  small.setItalic(true);
-  version->setFont(small);
-  QPalette blue = version->palette();
-  blue.setColor(QPalette::WindowText, Qt::blue);
-  version->setPalette(blue);
-  version->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  auto* frame = new RecordsFoundPanel(this);
+  connect(frame, &RecordsFoundPanel::captionClicked, this, &MainWindow::browse);
+  m_foundCount = frame->count();
+  QLabel* version = versionLabel(m_versionText, this);
 
   m_statistics = button("Button9", "Statistics", &MainWindow::openStatistics);
   m_statistics->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);

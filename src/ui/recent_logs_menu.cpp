@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOption>
+#include <algorithm>
 
 #include "ui/display_text.h"
 
@@ -62,9 +63,16 @@ void RecentLogsMenu::open() {
   m_menu->clear();
   for (const std::string& path : m_model.recentLogs()) {
     connect(m_menu->addAction(menuText(path)), &QAction::triggered, this,
-            [this, path] { emit chosen(path); });
+            [this, path] { pick(path); });
   }
   if (!m_menu->isEmpty()) m_menu->popup(m_box.mapToGlobal(m_box.rect().bottomLeft()));
+}
+
+// A log gone since the menu opened is dropped too, without a message.
+void RecentLogsMenu::pick(const std::string& path) {
+  m_model.dropMissingRecentLogs();
+  const auto& logs = m_model.recentLogs();
+  if (std::find(logs.begin(), logs.end(), path) != logs.end()) emit chosen(path);
 }
 
 bool RecentLogsMenu::eventFilter(QObject* watched, QEvent* event) {

@@ -30,6 +30,7 @@ class RecentLogsMenu : public QObject {
 
  private:
   void open();
+  void pick(const std::string& path);
 
   settings::SettingsModel& m_model;
   QLineEdit& m_box;
