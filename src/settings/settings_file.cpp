@@ -100,9 +100,9 @@ void writeRow(IniFile& ini, const SettingRow& row, const StoredSettings& setting
       if (context.dateFormat.format(date) == context.dateFormat.format(context.today)) {
         ini.deleteKey(row.section, row.key);
       } else {
-        ini.writeString(row.section, row.key,
-                        row.type == SettingType::Date ? context.dateFormat.format(date)
-                                                      : isoDateText(date));
+        ini.writeString(
+            row.section, row.key,
+            row.type == SettingType::Date ? context.dateFormat.format(date) : isoDateText(date));
       }
       return;
     }

@@ -52,7 +52,8 @@ void showWholeNames(QComboBox* box) {
     widest = std::max(widest, box->view()->fontMetrics().horizontalAdvance(name));
   }
   const int margins = 4 * box->view()->fontMetrics().averageCharWidth();
-  box->view()->setMinimumWidth(widest + margins + box->view()->verticalScrollBar()->sizeHint().width());
+  box->view()->setMinimumWidth(widest + margins +
+                               box->view()->verticalScrollBar()->sizeHint().width());
 }
 
 // The short date form of the locale, with four-digit years: a two-digit year cannot be typed

@@ -66,10 +66,10 @@ class DesktopMannersTest : public QObject {
     const QImage icon = iconImage(ui::programIcon());
     QVERIFY(!icon.isNull());
     const auto& windows = desktop.windows();
-    const QList<QWidget*> all{&desktop.window(),     windows.bands,       windows.modes,
-                              windows.zones,         windows.statistics,  windows.extractor,
-                              windows.results,       windows.information,
-                              windows.statistics->digitalModesDialog()};
+    const QList<QWidget*> all{
+        &desktop.window(), windows.bands,       windows.modes,
+        windows.zones,     windows.statistics,  windows.extractor,
+        windows.results,   windows.information, windows.statistics->digitalModesDialog()};
     for (QWidget* window : all) QCOMPARE(iconImage(window->windowIcon()), icon);
   }
 
@@ -200,8 +200,9 @@ class DesktopMannersTest : public QObject {
 
     // Kept for the next start.
     desktop.find<QPushButton>("Button3")->click();
-    QVERIFY(testing::readFile(desktop.settingsPath()).find("[Recent logs]\nFile1=" + logs[0] +
-                                                           "\n") != std::string::npos);
+    QVERIFY(
+        testing::readFile(desktop.settingsPath()).find("[Recent logs]\nFile1=" + logs[0] + "\n") !=
+        std::string::npos);
     desktop.restart();
     QCOMPARE(desktop.state().model.recentLogs(), std::vector<std::string>{logs[0]});
   }

@@ -305,9 +305,10 @@ class DesktopRunTest : public QObject {
     const std::string fields =
         "Use User filter=1\nUser field=MODE\nUse unique value filter=1\nUnique field=CALL\n"
         "File field=1\nFile field name=CALL\n";
-    const std::string adifFields = "[ADIF Fields]\nUse fields filter=1\nField 0=MODE\nField 1=CALL\n";
-    desktop.dir.write("logsieve.ini",
-                      "[General]\nFile Name=" + source + "\n" + fields + "Call=K1AB\n" + adifFields);
+    const std::string adifFields =
+        "[ADIF Fields]\nUse fields filter=1\nField 0=MODE\nField 1=CALL\n";
+    desktop.dir.write("logsieve.ini", "[General]\nFile Name=" + source + "\n" + fields +
+                                          "Call=K1AB\n" + adifFields);
     QTimer stopInAnalysis;
     QObject::connect(&stopInAnalysis, &QTimer::timeout, [&] {
       if (!desktop.windows().banner->isVisible()) return;

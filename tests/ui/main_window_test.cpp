@@ -173,8 +173,8 @@ class MainWindowTest : public QObject {
     testing::DesktopFixture desktop;
     desktop.start();
     const QString name = "APP_N1MM_MISCTEXT_TIMEDQSO";
-    desktop.chooseOnBrowse(desktop.dir.write(
-        "log.adi", "<EOH>\n<CALL:4>DL1A<" + name.toStdString() + ":1>x<EOR>\n"));
+    desktop.chooseOnBrowse(
+        desktop.dir.write("log.adi", "<EOH>\n<CALL:4>DL1A<" + name.toStdString() + ":1>x<EOR>\n"));
     desktop.find<QPushButton>("Button1")->click();
     for (const char* boxName : {"ComboBox2", "ComboBox3", "ComboBox6"}) {
       auto* box = desktop.find<QComboBox>(boxName);
