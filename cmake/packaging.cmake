@@ -1,6 +1,5 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # What a desktop installs beside the two programs, and the Debian package built by CPack.
-set(LOGSIEVE_APP_ID io.github.logsieve.Logsieve)
 set(packaging "${PROJECT_SOURCE_DIR}/packaging")
 
 install(FILES "${packaging}/${LOGSIEVE_APP_ID}.desktop"

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -312,6 +313,108 @@ TEST_F(SettingsModelTest, ALoadInterruptedDuringTheAnalysisReadsNothingMore) {
   EXPECT_EQ(loaded.analysis, adif::AnalysisOutcome::Finished);
   EXPECT_FALSE(loaded.applied);
   EXPECT_EQ(model.filter().call, "");
+}
+
+// Closing writes the settings file only once it was read whole: not before, not when it could
+// not be read (what it holds would be lost), not after a load a close interrupted.
+TEST_F(SettingsModelTest, ClosingWritesTheSettingsFileOnlyOnceItWasReadWhole) {
+  EXPECT_FALSE(model.savesSettingsFile());
+
+  IniFile::Load unreadable;
+  unreadable.found = true;
+  unreadable.error = "Permission denied";
+  model.settingsFileRead(unreadable);
+  EXPECT_FALSE(model.savesSettingsFile());
+
+  IniFile::Load read;
+  read.found = true;
+  read.file.parse("[General]\nFile Name=" + source() + "\n");
+  model.settingsFileRead(read);
+  EXPECT_TRUE(model.savesSettingsFile());
+  model.load(&read.file, std::nullopt, finding({"CALL"}), cDateFormat(), {2024, 5, 6},
+             [] { return false; });
+  EXPECT_TRUE(model.savesSettingsFile());
+  model.load(&read.file, std::nullopt, finding({"CALL"}), cDateFormat(), {2024, 5, 6},
+             [] { return true; });
+  EXPECT_FALSE(model.savesSettingsFile());
+}
+
+// Field choices made without the source's field names would be no choices: after an analysis
+// that did not finish, closing leaves those that logsieve.ini holds; every other key is saved.
+TEST_F(SettingsModelTest, FieldChoicesStayAsStoredUnlessTheAnalysisFinished) {
+  using adif::AnalysisOutcome;
+  const struct {
+    const char* name;
+    AnalysisOutcome outcome;
+    bool logThere;
+    bool kept;
+  } cases[] = {
+      {"analysis stopped", AnalysisOutcome::Stopped, true, true},
+      {"no header", AnalysisOutcome::HeaderMissing, true, true},
+      {"log not readable", AnalysisOutcome::Failed, true, true},
+      {"saved log missing", AnalysisOutcome::NoFile, false, true},
+      {"analysis finished", AnalysisOutcome::Finished, true, false},
+  };
+  const std::string fields =
+      "User field=QSL_VIA\nUnique field=MODE\nFile field=1\nFile field name=MODE\n"
+      "[ADIF Fields]\nUse fields filter=1\nField 0=CALL\nField 1=QSL_VIA\n";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string log = c.logThere ? source() : dir.file("gone.adi");
+    IniFile ini;
+    ini.parse("[General]\nFile Name=" + log + "\nCall=K1AB\n" + fields);
+    SettingsModel fresh(testing::shippedLists());
+    fresh.load(&ini, std::nullopt, finding({"CALL", "MODE", "QSL_VIA"}, c.outcome), cDateFormat(),
+               {2024, 5, 6});
+    fresh.chooseField(filter::rowOf(&FilterSettings::userField), "CALL", true);
+    fresh.setExtractFields({"MODE"});
+    fresh.setText(filter::rowOf(&FilterSettings::call), "DL1ABC");
+
+    writeSettings(ini, fresh.stored(), fresh.context(cDateFormat(), {2024, 5, 6}));
+    EXPECT_EQ(ini.readString("General", "Call", ""), "DL1ABC");
+    EXPECT_EQ(ini.readString("General", "User field", ""), c.kept ? "QSL_VIA" : "CALL");
+    EXPECT_EQ(ini.readString("ADIF Fields", "Field 0", ""), c.kept ? "CALL" : "MODE");
+    EXPECT_EQ(ini.hasKey("ADIF Fields", "Field 1"), c.kept);
+    if (c.kept) {
+      EXPECT_EQ(ini.readString("General", "Unique field", ""), "MODE");
+      EXPECT_EQ(ini.readString("General", "File field", ""), "1");
+      EXPECT_EQ(ini.readString("General", "File field name", ""), "MODE");
+      EXPECT_EQ(ini.readString("ADIF Fields", "Use fields filter", ""), "1");
+    }
+  }
+}
+
+TEST_F(SettingsModelTest, RecentLogsAreTheEightOpenedLastNewestFirst) {
+  std::vector<std::string> logs;
+  for (int n = 0; n < 10; ++n)
+    logs.push_back(dir.write("log" + std::to_string(n) + ".adi", "<EOH>\n"));
+  for (const std::string& log : logs) model.chooseSource(log, finding({"CALL"}), nullptr);
+  model.chooseSource(logs[5], finding({"CALL"}), nullptr);  // again: to the front, once
+  const auto expect = [&](std::initializer_list<int> numbers) {
+    std::vector<std::string> expected;
+    for (const int n : numbers) expected.push_back(logs[static_cast<std::size_t>(n)]);
+    EXPECT_EQ(model.recentLogs(), expected);
+  };
+  expect({5, 9, 8, 7, 6, 4, 3, 2});
+
+  // What is no log is not offered again; a log whose analysis was stopped is.
+  model.chooseSource(logs[0], finding({}, adif::AnalysisOutcome::HeaderMissing), nullptr);
+  model.chooseSource(logs[1], finding({}, adif::AnalysisOutcome::Failed), nullptr);
+  model.chooseSource(logs[2], finding({}, adif::AnalysisOutcome::Stopped), nullptr);
+  expect({2, 5, 9, 8, 7, 6, 4, 3});
+
+  std::filesystem::remove(logs[9]);
+  std::filesystem::remove(logs[3]);
+  model.dropMissingRecentLogs();
+  expect({2, 5, 8, 7, 6, 4});
+
+  // At start the saved source is the newest, before those the file lists.
+  IniFile ini;
+  ini.parse("[General]\nFile Name=" + logs[4] + "\n[Recent logs]\nFile1=" + logs[6] +
+            "\nFile2=" + logs[4] + "\n");
+  SettingsModel started(testing::shippedLists());
+  started.load(&ini, std::nullopt, finding({"CALL"}), cDateFormat(), {2024, 5, 6});
+  EXPECT_EQ(started.recentLogs(), (std::vector<std::string>{logs[4], logs[6]}));
 }
 
 }  // namespace

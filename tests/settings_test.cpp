@@ -80,6 +80,8 @@ StoredSettings changedSettings(const lists::ReferenceLists& lists) {
       case SettingType::Date:
         boundValue<CalendarDate>(row.member, s) = {2021, 3, static_cast<int>(row.key.size())};
         break;
+      case SettingType::IsoDate:
+        break;  // the same member as its short date
       case SettingType::Separator:
         boundValue<char>(row.member, s) = ',';
         break;
@@ -127,6 +129,9 @@ StoredSettings changedSettings(const lists::ReferenceLists& lists) {
       case SettingType::FieldList:
         s.filter.extractFields = {"QSO_DATE", "CALL", "BAND"};
         break;
+      case SettingType::RecentFiles:
+        s.desktop.recentLogs = {"/home/op/logs/b.adi", "/home/op/logs/a log.adi"};
+        break;
     }
   }
   s.filter.qslLotwOr = true;  // never stored
@@ -141,6 +146,10 @@ const T& valueOf(const StoredSettings& s, T FilterSettings::*member) {
 template <typename T>
 const T& valueOf(const StoredSettings& s, T StatisticsOptions::*member) {
   return s.statistics.*member;
+}
+template <typename T>
+const T& valueOf(const StoredSettings& s, T filter::DesktopOptions::*member) {
+  return s.desktop.*member;
 }
 
 bool sameValue(const SettingRow& row, const StoredSettings& a, const StoredSettings& b) {
@@ -173,9 +182,13 @@ StoredSettings loadedSettings(const std::string& path, const adif::SourceInvento
   return model.stored();
 }
 
-// Settings whose source exists, so that loading them analyses it.
+// Settings whose source exists, so that loading them analyses it; as a program run leaves them,
+// it is the newest of the recent logs.
 StoredSettings withSource(StoredSettings settings, const testing::TempDir& dir) {
   settings.filter.fileName = dir.write("my log.adi", "<EOH>\n");
+  auto& recent = settings.desktop.recentLogs;
+  if (recent.size() >= 8) recent.pop_back();
+  recent.insert(recent.begin(), settings.filter.fileName);
   return settings;
 }
 
@@ -245,7 +258,7 @@ TEST(SettingsFile, WritesEveryKeyInTheOrderOfTheSections) {
       "Use unique value filter=0\nUnique field=\nUse file data filter=0\nFile field=-1\n"
       "File field name=\nFile with data=\nSave as text=0\nDisplay results=0\nSave as CSV=0\nCSV "
       "separator=0\n"
-      "[Date]\nUse date filter=0\nDate to=01/02/23\n"
+      "[Date]\nUse date filter=0\nDate to=01/02/23\nDate to ISO=2023-01-02\n"
       "[Band]\nUse band filter=0\n20M=0\n23CM=0\n40M=0\n"
       "[Mode]\nUse mode filter=0\nCW=0\nPKT=0\nSSB=0\nMatch SUBMODE=0\n" +
       zones +
@@ -269,13 +282,17 @@ TEST(SettingsFile, DatesOfTheDayOfSavingAreNotStored) {
   const lists::ReferenceLists& lists = testing::shippedLists();
   const FieldBoxes boxes = analysedBoxes();
   IniFile ini;
-  ini.parse("[Date]\nUse date filter=1\nDate from=01/02/23\nDate to=01/03/23\nNote=kept\n");
+  ini.parse(
+      "[Date]\nUse date filter=1\nDate from=01/02/23\nDate to=01/03/23\nNote=kept\n"
+      "Date to ISO=2023-01-03\n");
   StoredSettings settings = startSettings(lists);
   settings.filter.dateFrom = {2023, 1, 2};
   settings.filter.dateTo = kToday;
   writeSettings(ini, settings, {lists, boxes, cDateFormat(), kToday});
-  EXPECT_TRUE(ini.hasKey("Date", "Date from"));
+  EXPECT_EQ(ini.readString("Date", "Date from", ""), "01/02/23");
+  EXPECT_EQ(ini.readString("Date", "Date from ISO", ""), "2023-01-02");
   EXPECT_FALSE(ini.hasKey("Date", "Date to"));
+  EXPECT_FALSE(ini.hasKey("Date", "Date to ISO"));
   EXPECT_EQ(ini.readString("Date", "Note", ""), "kept");
 
   // A later start shows its own day.
@@ -457,6 +474,27 @@ TEST(SettingsFile, LoadingAppliesTheDefaultsAndRulesOfEachKey) {
        }},
       {"the separator key chooses comma or semicolon", "[General]\nCSV separator=1\n",
        [](Model& m) { EXPECT_EQ(m.settings.csvSeparator, ','); }},
+      {"a valid ISO date wins over the short date",
+       "[Date]\nDate from=01/02/23\nDate from ISO=2019-01-15\nDate to ISO=2020-02-29\n",
+       [](Model& m) {
+         EXPECT_EQ(m.settings.dateFrom, (CalendarDate{2019, 1, 15}));
+         EXPECT_EQ(m.settings.dateTo, (CalendarDate{2020, 2, 29}));
+       }},
+      {"an ISO date that is no date leaves the short date",
+       "[Date]\nDate from=01/02/23\nDate from ISO=2023-02-30\n"
+       "Date to=01/03/23\nDate to ISO=2023-1-05\n",
+       [](Model& m) {
+         EXPECT_EQ(m.settings.dateFrom, (CalendarDate{2023, 1, 2}));
+         EXPECT_EQ(m.settings.dateTo, (CalendarDate{2023, 1, 3}));
+       }},
+      {"recent logs in their order, empty and repeated ones left out, eight at most",
+       "[Recent logs]\nFile1=/logs/a.adi\nFile2=\nFile3=/logs/b.adi\nFile4=/logs/a.adi\n"
+       "File9=/logs/c.adi\n",
+       [](Model& m) {
+         EXPECT_EQ(m.stored.desktop.recentLogs,
+                   (std::vector<std::string>{"/logs/a.adi", "/logs/b.adi"}));
+       },
+       [](Model& m) { m.stored.desktop.recentLogs = {"/logs/old.adi"}; }},
   };
   for (const LoadCase& c : cases) {
     SCOPED_TRACE(c.label);
@@ -467,6 +505,47 @@ TEST(SettingsFile, LoadingAppliesTheDefaultsAndRulesOfEachKey) {
     applySettings(ini, model.stored, {lists, boxes, cDateFormat(), kToday});
     c.check(model);
   }
+}
+
+// Written under one locale, read under another: the ISO form brings the date back, where the
+// short date alone would give today.
+TEST(SettingsFile, DatesSurviveAChangeOfLocale) {
+  const lists::ReferenceLists& lists = testing::shippedLists();
+  const FieldBoxes boxes = analysedBoxes();
+  const DateFormat english("%m/%d/%y");
+  const DateFormat german("%d.%m.%Y");
+  const struct {
+    const char* label;
+    const DateFormat& writer;
+    const DateFormat& reader;
+  } cases[] = {{"C to German", english, german}, {"German to C", german, english}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    StoredSettings saved = startSettings(lists);
+    saved.filter.dateFrom = {2019, 1, 15};
+    saved.filter.dateTo = {2019, 12, 3};
+    IniFile ini;
+    writeSettings(ini, saved, {lists, boxes, c.writer, kToday});
+    ASSERT_FALSE(c.reader.parse(ini.readString("Date", "Date from", "")));
+
+    StoredSettings loaded = startSettings(lists);
+    applySettings(ini, loaded, {lists, boxes, c.reader, kToday});
+    EXPECT_EQ(loaded.filter.dateFrom, saved.filter.dateFrom);
+    EXPECT_EQ(loaded.filter.dateTo, saved.filter.dateTo);
+  }
+}
+
+TEST(SettingsFile, RecentLogsAreWrittenNewestFirstAndStaleKeysGo) {
+  const lists::ReferenceLists& lists = testing::shippedLists();
+  const FieldBoxes boxes = analysedBoxes();
+  IniFile ini;
+  ini.parse("[Recent logs]\nFile1=/logs/x.adi\nFile2=/logs/y.adi\nFile3=/logs/z.adi\n");
+  StoredSettings settings = startSettings(lists);
+  settings.desktop.recentLogs = {"/logs/new.adi", "/logs/x.adi"};
+  writeSettings(ini, settings, {lists, boxes, cDateFormat(), kToday});
+  EXPECT_EQ(ini.readString("Recent logs", "File1", ""), "/logs/new.adi");
+  EXPECT_EQ(ini.readString("Recent logs", "File2", ""), "/logs/x.adi");
+  EXPECT_FALSE(ini.hasKey("Recent logs", "File3"));
 }
 
 TEST(SettingsFile, FieldSelectionIsRestoredUpToTheFirstGap) {

@@ -9,6 +9,7 @@
 #include "logsieve/version.h"
 #include "ui/desktop.h"
 #include "ui/message_box_prompter.h"
+#include "ui/program_icon.h"
 
 int main(int argc, char** argv) {
   logsieve::base::openClosedStandardStreams();
@@ -28,6 +29,9 @@ int main(int argc, char** argv) {
   QApplication application(argc, argv);
   QApplication::setApplicationName("Logsieve");
   QApplication::setApplicationVersion(logsieve::kVersionText);
+  // The task bar finds the program's icon and name by its desktop file.
+  QApplication::setDesktopFileName(LOGSIEVE_APP_ID);
+  QApplication::setWindowIcon(logsieve::ui::programIcon());
   // Paths are bytes: argv itself, not the arguments decoded to text.
   const QStringList arguments = QApplication::arguments();
   if (arguments.size() > 2) {

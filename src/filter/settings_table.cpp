@@ -13,6 +13,7 @@ namespace logsieve::filter {
 namespace {
 
 using C = Criterion;
+using D = DesktopOptions;
 using F = FilterSettings;
 using L = ListName;
 using M = Match;
@@ -34,6 +35,7 @@ constexpr std::string_view kContinents = "Continents";
 constexpr std::string_view kDuplicates = "Duplicates";
 constexpr std::string_view kStatistics = "Statistics";
 constexpr std::string_view kDigitalModes = "Digital modes";
+constexpr std::string_view kRecentLogs = "Recent logs";
 constexpr std::string_view kAdifFields = "ADIF Fields";
 
 // In the order of writing. The ranks follow the order of reading: a use box after its group's
@@ -51,6 +53,10 @@ const SettingRow kRows[] = {
      .criterion = C::Date, .role = R::Detail, .control = "DateTimePicker1", .caption = "From:"},
     {.section = kDate, .key = "Date to", .type = T::Date, .member = &F::dateTo, .loadRank = 20,
      .criterion = C::Date, .role = R::Detail, .control = "DateTimePicker2", .caption = "To:"},
+    {.section = kDate, .key = "Date from ISO", .type = T::IsoDate, .member = &F::dateFrom,
+     .loadRank = 20, .criterion = C::Date},
+    {.section = kDate, .key = "Date to ISO", .type = T::IsoDate, .member = &F::dateTo,
+     .loadRank = 20, .criterion = C::Date},
 
     {.section = kBand, .key = "Use band filter", .member = &F::useBandFilter, .loadRank = 50,
      .criterion = C::Band, .role = R::Use, .control = "CheckBox4", .caption = "Use Band Filter"},
@@ -252,22 +258,22 @@ const SettingRow kRows[] = {
     {.section = kGeneral, .key = "Content", .type = T::Text, .member = &F::content, .loadRank = 176,
      .criterion = C::UserField, .control = "Edit6", .caption = "Contents"},
     {.section = kGeneral, .key = "User field", .type = T::FieldName, .member = &F::userField,
-     .list = L::UserFieldBox, .loadRank = 220, .criterion = C::UserField, .role = R::Detail,
+     .sourceField = true, .list = L::UserFieldBox, .loadRank = 220, .criterion = C::UserField, .role = R::Detail,
      .control = "ComboBox2", .caption = "Field Name"},
     {.section = kGeneral, .key = "Use unique value filter", .member = &F::useUniqueValueFilter,
      .loadRank = 231, .criterion = C::UniqueValue, .role = R::Use, .control = "CheckBox47",
      .caption = "Records with unique value"},
     {.section = kGeneral, .key = "Unique field", .type = T::FieldName, .member = &F::uniqueField,
-     .list = L::UniqueFieldBox, .loadRank = 230, .criterion = C::UniqueValue,
+     .sourceField = true, .list = L::UniqueFieldBox, .loadRank = 230, .criterion = C::UniqueValue,
      .control = "ComboBox3", .caption = "Field Name"},
     {.section = kGeneral, .key = "Use file data filter", .member = &F::useFileDataFilter,
      .keepsCurrent = true, .loadRank = 180, .criterion = C::ExternalData, .role = R::Use,
      .control = "CheckBox19", .caption = "Records compliant with external data"},
     {.section = kGeneral, .key = "File field", .type = T::FieldPosition, .member = &F::fileField,
-     .list = L::FileFieldBox, .loadRank = 181, .criterion = C::ExternalData, .control = "ComboBox6",
+     .sourceField = true, .list = L::FileFieldBox, .loadRank = 181, .criterion = C::ExternalData, .control = "ComboBox6",
      .caption = "Field Name"},
     {.section = kGeneral, .key = "File field name", .type = T::FieldNameOfPosition,
-     .member = &F::fileField, .list = L::FileFieldBox, .loadRank = 181,
+     .member = &F::fileField, .sourceField = true, .list = L::FileFieldBox, .loadRank = 181,
      .criterion = C::ExternalData},
     {.section = kGeneral, .key = "File with data", .type = T::Path, .member = &F::fileWithData,
      .keepsCurrent = true, .loadRank = 182, .criterion = C::ExternalData, .control = "Edit5",
@@ -304,12 +310,15 @@ const SettingRow kRows[] = {
     {.section = kDigitalModes, .type = T::ListSelection, .member = &S::digitalModes,
      .list = L::Modes, .loadRank = 211},
 
+    {.section = kRecentLogs, .key = "File", .type = T::RecentFiles, .member = &D::recentLogs,
+     .maximum = 8, .loadRank = 250},
+
     // Read back by the analysis of the source, as soon as it has found the header.
     {.section = kAdifFields, .key = "Use fields filter", .member = &F::useFieldsFilter,
-     .criterion = C::Fields, .role = R::Use, .control = "CheckBox16",
+     .sourceField = true, .criterion = C::Fields, .role = R::Use, .control = "CheckBox16",
      .caption = "Use ADIF Fields Filter"},
     {.section = kAdifFields, .key = "Field ", .type = T::FieldList, .member = &F::extractFields,
-     .criterion = C::Fields},
+     .sourceField = true, .criterion = C::Fields},
 };
 // clang-format on
 

@@ -19,10 +19,17 @@
 
 namespace logsieve::filter {
 
+// What only the desktop program keeps.
+struct DesktopOptions {
+  std::vector<std::string> recentLogs;  // the logs opened last, the newest first
+  bool operator==(const DesktopOptions&) const = default;
+};
+
 // Everything the settings file keeps.
 struct StoredSettings {
   FilterSettings filter;
   stats::StatisticsOptions statistics;
+  DesktopOptions desktop{};
   bool operator==(const StoredSettings&) const = default;
 };
 
@@ -61,6 +68,8 @@ enum class SettingType : std::uint8_t {
   Path,                 // string; a missing key keeps the current value
   SourcePath,           // "File Name": read before anything else, so the source is analysed first
   Date,                 // the locale's short date; deleted when it is the day of saving
+  IsoDate,              // the same date as yyyy-MM-dd, so a change of locale keeps it: a valid
+                        // one wins on reading; written and deleted as the short date
   Separator,            // the CSV separator: "1" for a comma, "0" for a semicolon
   Option,               // one of two options: true chooses it and un-chooses `partner`
   ListSelection,        // one bool key per entry of `list`, named as the entry
@@ -71,6 +80,7 @@ enum class SettingType : std::uint8_t {
   FieldNameOfPosition,  // the name beside a FieldPosition: it wins where they differ
   StatisticsChoice,     // a list entry, stored as its position in `list`
   FieldList,            // "Field 0", "Field 1", ...: the section is erased and written again whole
+  RecentFiles,          // the key followed by 1 up to `maximum`, the newest first
 };
 
 // The list a row's entries, keys or positions come from.
@@ -114,7 +124,8 @@ using Binding = std::variant<
     CalendarDate FilterSettings::*, char FilterSettings::*, std::vector<bool> FilterSettings::*,
     std::array<bool, 40> FilterSettings::*, std::array<bool, 90> FilterSettings::*,
     std::vector<std::string> FilterSettings::*, bool stats::StatisticsOptions::*,
-    std::string stats::StatisticsOptions::*, std::vector<bool> stats::StatisticsOptions::*>;
+    std::string stats::StatisticsOptions::*, std::vector<bool> stats::StatisticsOptions::*,
+    std::vector<std::string> DesktopOptions::*>;
 
 struct SettingRow {
   std::string_view section;
@@ -124,6 +135,9 @@ struct SettingRow {
   Binding partner;            // Option: the other option of the pair
   int fallback = 0;           // Flag and Number: the value of a missing or unreadable key
   bool keepsCurrent = false;  // a missing key keeps the current value instead
+  // A choice among the field names of the analysed source: while those are not known (the
+  // analysis was stopped, failed or found no log) the file keeps what it holds.
+  bool sourceField = false;
   int minimum = 0;
   int maximum = 0;
   ListName list = ListName::None;
@@ -161,6 +175,10 @@ auto& boundValue(const Binding& binding, Stored& settings) {
   if constexpr (kBindable<T stats::StatisticsOptions::*, Binding>) {
     if (const auto* member = std::get_if<T stats::StatisticsOptions::*>(&binding))
       return settings.statistics.**member;
+  }
+  if constexpr (kBindable<T DesktopOptions::*, Binding>) {
+    if (const auto* member = std::get_if<T DesktopOptions::*>(&binding))
+      return settings.desktop.**member;
   }
   return settings.filter.*std::get<T FilterSettings::*>(binding);
 }

@@ -4,7 +4,10 @@
 #include <langinfo.h>
 #include <locale.h>
 
+#include <cstdio>
 #include <ctime>
+
+#include "base/numbers.h"
 
 namespace logsieve::settings {
 namespace {
@@ -60,6 +63,25 @@ std::optional<filter::CalendarDate> DateFormat::parse(std::string_view text) con
   const char* end = strptime_l(copy.c_str(), m_pattern.c_str(), &time, m_locale->handle);
   if (end == nullptr || end != copy.c_str() + copy.size()) return std::nullopt;
   const filter::CalendarDate date{time.tm_year + 1900, time.tm_mon + 1, time.tm_mday};
+  if (!date.isValid()) return std::nullopt;
+  return date;
+}
+
+std::string isoDateText(filter::CalendarDate date) {
+  char text[32];
+  const int length =
+      std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year, date.month, date.day);
+  return std::string(text, static_cast<std::size_t>(length));
+}
+
+std::optional<filter::CalendarDate> parseIsoDate(std::string_view text) {
+  if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
+  const auto year = base::parseDecimal(text.substr(0, 4));
+  const auto month = base::parseDecimal(text.substr(5, 2));
+  const auto day = base::parseDecimal(text.substr(8, 2));
+  if (!year || !month || !day) return std::nullopt;
+  const filter::CalendarDate date{static_cast<int>(*year), static_cast<int>(*month),
+                                  static_cast<int>(*day)};
   if (!date.isValid()) return std::nullopt;
   return date;
 }

@@ -35,4 +35,10 @@ class DateFormat {
   std::string m_pattern;
 };
 
+// The date as yyyy-MM-dd, the same under every locale: 5 January 2009 gives "2009-01-05".
+std::string isoDateText(filter::CalendarDate date);
+// Nothing unless the text is exactly four digits, "-", two digits, "-", two digits, and names a
+// real calendar date.
+std::optional<filter::CalendarDate> parseIsoDate(std::string_view text);
+
 }  // namespace logsieve::settings

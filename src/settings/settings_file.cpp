@@ -93,14 +93,16 @@ void writeRow(IniFile& ini, const SettingRow& row, const StoredSettings& setting
     case SettingType::FieldNameOfPosition:
       ini.writeString(row.section, row.key, boundValue<std::string>(row.member, settings));
       return;
-    case SettingType::Date: {
+    case SettingType::Date:
+    case SettingType::IsoDate: {
       // A date of the day of saving is not stored: the next start shows its own day.
       const filter::CalendarDate date = boundValue<filter::CalendarDate>(row.member, settings);
-      const std::string text = context.dateFormat.format(date);
-      if (text == context.dateFormat.format(context.today)) {
+      if (context.dateFormat.format(date) == context.dateFormat.format(context.today)) {
         ini.deleteKey(row.section, row.key);
       } else {
-        ini.writeString(row.section, row.key, text);
+        ini.writeString(
+            row.section, row.key,
+            row.type == SettingType::Date ? context.dateFormat.format(date) : isoDateText(date));
       }
       return;
     }
@@ -132,6 +134,17 @@ void writeRow(IniFile& ini, const SettingRow& row, const StoredSettings& setting
       const auto& names = boundValue<std::vector<std::string>>(row.member, settings);
       for (std::size_t n = 0; n < names.size(); ++n)
         ini.writeString(row.section, numberedKey(row.key, n), names[n]);
+      return;
+    }
+    case SettingType::RecentFiles: {
+      const auto& paths = boundValue<std::vector<std::string>>(row.member, settings);
+      for (std::size_t n = 1; n <= static_cast<std::size_t>(row.maximum); ++n) {
+        if (n <= paths.size()) {
+          ini.writeString(row.section, numberedKey(row.key, n), paths[n - 1]);
+        } else {
+          ini.deleteKey(row.section, numberedKey(row.key, n));
+        }
+      }
       return;
     }
   }
@@ -179,6 +192,10 @@ void readRow(const IniFile& ini, const SettingRow& row, StoredSettings& settings
       boundValue<filter::CalendarDate>(row.member, settings) =
           ini.readDate(row.section, row.key, context.today, context.dateFormat);
       return;
+    case SettingType::IsoDate:  // read after the short date, which it replaces when valid
+      if (const auto date = parseIsoDate(ini.readString(row.section, row.key, "")))
+        boundValue<filter::CalendarDate>(row.member, settings) = *date;
+      return;
     case SettingType::Separator:
       boundValue<char>(row.member, settings) =
           ini.readBool(row.section, row.key, false) ? ',' : ';';
@@ -220,6 +237,16 @@ void readRow(const IniFile& ini, const SettingRow& row, StoredSettings& settings
         field = entryNamed(list, *name);
       return;
     }
+    case SettingType::RecentFiles: {
+      auto& paths = boundValue<std::vector<std::string>>(row.member, settings);
+      paths.clear();
+      for (std::size_t n = 1; n <= static_cast<std::size_t>(row.maximum); ++n) {
+        std::string path = ini.readString(row.section, numberedKey(row.key, n), "");
+        if (!path.empty() && std::find(paths.begin(), paths.end(), path) == paths.end())
+          paths.push_back(std::move(path));
+      }
+      return;
+    }
     case SettingType::SourcePath:
     case SettingType::FieldList:
       return;  // read apart: before the analysis, and by it
@@ -243,10 +270,16 @@ FieldBoxes FieldBoxes::of(const adif::SourceInventory& inventory) {
 }
 
 void writeSettings(IniFile& ini, const StoredSettings& settings, const SettingsContext& context) {
+  // Field choices made without the source's field names would lose those the file holds.
+  const auto written = [&](const SettingRow& row) {
+    return context.fieldNamesKnown || !row.sourceField;
+  };
   for (const SettingRow& row : filter::settingRows()) {
-    if (rewrittenWhole(row.section)) ini.eraseSection(row.section);
+    if (written(row) && rewrittenWhole(row.section)) ini.eraseSection(row.section);
   }
-  for (const SettingRow& row : filter::settingRows()) writeRow(ini, row, settings, context);
+  for (const SettingRow& row : filter::settingRows()) {
+    if (written(row)) writeRow(ini, row, settings, context);
+  }
 }
 
 std::optional<std::string> saveSettings(const std::string& path, const StoredSettings& settings,

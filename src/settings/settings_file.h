@@ -28,16 +28,19 @@ struct FieldBoxes {
 
 // What the settings are stored against: the lists that name the band, mode and digital mode
 // keys and the country positions, the field boxes that give the field choices and "File field"
-// its position, the date form, and the day of saving or loading.
+// its position, the date form, the day of saving or loading, and whether the field boxes hold
+// the source's field names (its analysis found the header, or there is no source).
 struct SettingsContext {
   const lists::ReferenceLists& lists;
   const FieldBoxes& fieldBoxes;
   const DateFormat& dateFormat;
   filter::CalendarDate today;
+  bool fieldNamesKnown = true;
 };
 
 // Writes every key in the order of the table; dates equal to `today` are deleted, "ADIF Fields"
-// is erased and written again as the last section. Other keys stay as they are.
+// is erased and written again as the last section. Other keys stay as they are, and so do the
+// field choices and "ADIF Fields" while the field names are not known.
 void writeSettings(IniFile& ini, const filter::StoredSettings& settings,
                    const SettingsContext& context);
 

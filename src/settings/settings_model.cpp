@@ -191,12 +191,34 @@ void SettingsModel::setExtractFields(std::vector<std::string> fields) {
 
 SettingsContext SettingsModel::context(const DateFormat& dateFormat,
                                        filter::CalendarDate today) const {
-  return {m_lists, m_fieldBoxes, dateFormat, today};
+  return {m_lists, m_fieldBoxes, dateFormat, today, m_fieldNamesKnown};
+}
+
+void SettingsModel::rememberOpened(adif::AnalysisOutcome outcome) {
+  if (outcome != adif::AnalysisOutcome::Finished && outcome != adif::AnalysisOutcome::Stopped)
+    return;
+  const filter::SettingRow& row = filter::rowOf(&filter::DesktopOptions::recentLogs);
+  std::vector<std::string>& logs = m_stored.desktop.recentLogs;
+  const std::string& path = m_stored.filter.fileName;
+  std::erase(logs, path);
+  logs.insert(logs.begin(), path);
+  if (logs.size() > static_cast<std::size_t>(row.maximum))
+    logs.resize(static_cast<std::size_t>(row.maximum));
+  notify(Topic::RecentLogs);
+}
+
+void SettingsModel::dropMissingRecentLogs() {
+  if (std::erase_if(m_stored.desktop.recentLogs,
+                    [](const std::string& path) { return !base::existsAt(path); }) > 0)
+    notify(Topic::RecentLogs);
 }
 
 adif::AnalysisOutcome SettingsModel::analyseSource(const Analyser& analyse, const IniFile* saved) {
   filter::FilterSettings& settings = m_stored.filter;
-  if (!base::existsAt(settings.fileName)) return adif::AnalysisOutcome::NoFile;
+  if (!base::existsAt(settings.fileName)) {
+    m_fieldNamesKnown = false;
+    return adif::AnalysisOutcome::NoFile;
+  }
   // The field names gathered before belong to another file.
   m_fieldBoxes.user.clear();
   m_fieldBoxes.unique.clear();
@@ -217,6 +239,7 @@ adif::AnalysisOutcome SettingsModel::analyseSource(const Analyser& analyse, cons
     notify(Topic::ExtractFields);
   };
   const adif::AnalysisOutcome outcome = analyse(settings.fileName, m_inventory, headerFound);
+  m_fieldNamesKnown = outcome == adif::AnalysisOutcome::Finished;
   if (outcome == adif::AnalysisOutcome::HeaderMissing) {
     // The names gathered stay in the user field box; the other boxes keep what they held.
     m_fieldBoxes.user = m_inventory.fieldNames;
@@ -245,6 +268,7 @@ adif::AnalysisOutcome SettingsModel::chooseSource(const std::string& path, const
   notify(Topic::Source);
   const adif::AnalysisOutcome outcome = analyseSource(analyse, saved);
   keepFieldChoices(user, unique, file);
+  rememberOpened(outcome);
   return outcome;
 }
 
@@ -267,6 +291,10 @@ void SettingsModel::keepFieldChoices(const std::string& user, const std::string&
   if (settings.fileField.empty()) setFlag(filter::useRow(Criterion::ExternalData), false);
 }
 
+void SettingsModel::settingsFileRead(const IniFile::Load& file) {
+  m_settingsFile = file.error ? SettingsFile::Kept : SettingsFile::Read;
+}
+
 SettingsModel::Loaded SettingsModel::load(const IniFile* file,
                                           const std::optional<std::string>& source,
                                           const Analyser& analyse, const DateFormat& dateFormat,
@@ -280,11 +308,15 @@ SettingsModel::Loaded SettingsModel::load(const IniFile* file,
     notify(Topic::Source);
     loaded.analysis = analyseSource(analyse, file);
   }
-  if (interrupted && interrupted()) return loaded;
+  if (interrupted && interrupted()) {
+    m_settingsFile = SettingsFile::Kept;
+    return loaded;
+  }
   if (file != nullptr) {
     applySettings(*file, m_stored, context(dateFormat, today));
     loaded.applied = true;
   }
+  if (loaded.analysis) rememberOpened(*loaded.analysis);
   notify(Topic::Everything);
   return loaded;
 }

@@ -26,6 +26,7 @@ enum class Topic {
   Source,         // the source path, or whether the source box shows it
   FieldBoxes,     // what the field name boxes offer, and the extractor's names
   ExtractFields,  // the fields the filtered output keeps
+  RecentLogs,     // the logs offered again
   Everything,     // loaded: every control shows the settings anew
 };
 
@@ -57,6 +58,10 @@ class SettingsModel {
   bool sourceShown() const { return m_sourceShown; }
   // An analysis found the header once: the fields filter can be used from then on.
   bool fieldsEnabled() const { return m_fieldsEnabled; }
+  // The logs opened last, the newest first: each source whose analysis finished or was stopped.
+  const std::vector<std::string>& recentLogs() const { return m_stored.desktop.recentLogs; }
+  // Drops the logs that are no longer there.
+  void dropMissingRecentLogs();
 
   using Listener = std::function<void(const Change&)>;
   void listen(Listener listener) { m_listeners.push_back(std::move(listener)); }
@@ -120,11 +125,20 @@ class SettingsModel {
   // As "Browse" leaves the field choices: a box whose list lacks its name switches its filter off.
   void keepFieldChoices();
 
-  // What the settings are stored against today.
+  // The settings file has been read (found or not). One that could not be read is kept as it
+  // is on exit: what it holds would be lost.
+  void settingsFileRead(const IniFile::Load& file);
+  // Whether closing writes the settings file: not before it was read, not when it could not be
+  // read, and not when a close interrupted `load`, whose settings were never all read.
+  bool savesSettingsFile() const { return m_settingsFile == SettingsFile::Read; }
+
+  // What the settings are stored against today. After an analysis that did not finish, or when
+  // the saved source was missing, the field choices are not stored: the file keeps its own.
   SettingsContext context(const DateFormat& dateFormat, filter::CalendarDate today) const;
 
  private:
   adif::AnalysisOutcome analyseSource(const Analyser& analyse, const IniFile* saved);
+  void rememberOpened(adif::AnalysisOutcome outcome);
   void keepFieldChoices(const std::string& user, const std::string& unique,
                         const std::string& file);
   void useChanged(filter::Criterion criterion, bool on);
@@ -137,6 +151,9 @@ class SettingsModel {
   FieldBoxes m_fieldBoxes;
   bool m_sourceShown = false;
   bool m_fieldsEnabled = false;
+  bool m_fieldNamesKnown = true;  // no source, or its analysis found the header
+  enum class SettingsFile { NotRead, Read, Kept };
+  SettingsFile m_settingsFile = SettingsFile::NotRead;
   std::vector<Listener> m_listeners;
 };
 

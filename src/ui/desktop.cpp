@@ -9,6 +9,7 @@
 #include "ui/display_text.h"
 #include "ui/field_extractor_dialog.h"
 #include "ui/information_window.h"
+#include "ui/program_icon.h"
 #include "ui/results_window.h"
 #include "ui/selection_list_dialog.h"
 #include "ui/statistics_window.h"
@@ -34,6 +35,8 @@ Desktop::Desktop(const DesktopPlaces& places, Prompter& prompter, char decimalSe
   // Each window may use only those made before it.
   m_main = std::make_unique<MainWindow>(m_state, prompter, places.settingsPath);
   MainWindow* main = m_main.get();
+  // The other windows, and the boxes, take the icon of the window they belong to.
+  main->setWindowIcon(programIcon());
   settings::SettingsModel& model = m_state.model;
   m_windows.bands =
       new SelectionListDialog({"Band selection", "Bands:", "ListBox1"}, m_state.lists.bands, model,

@@ -175,9 +175,10 @@ void FieldExtractorDialog::showLists(int leftRow, int rightRow) {
 }
 
 // A click or a keyboard move in one list: its name is shown, the other list loses its selection.
+// A list that takes the focus marks an entry as current without selecting it: that shows nothing.
 void FieldExtractorDialog::showName(QListWidget* list) {
   QListWidgetItem* item = list->currentItem();
-  if (item == nullptr) return;
+  if (item == nullptr || !item->isSelected()) return;
   m_name->setText(item->text());
   QListWidget* other = list == m_left ? m_right : m_left;
   const QSignalBlocker block(other);

@@ -12,17 +12,15 @@ namespace {
 const QColor kSilver(192, 192, 192);
 
 // An empty palette gives the widget its parent's colours back.
-void colour(QWidget* widget, bool on, bool background, bool text) {
+void colour(QWidget* widget, bool on, bool text) {
   if (!on) {
     widget->setPalette(QPalette());
-    widget->setAutoFillBackground(false);
     return;
   }
   QPalette colours = widget->palette();
-  if (background) colours.setColor(QPalette::Window, kSilver);
+  colours.setColor(QPalette::Window, kSilver);
   if (text) colours.setColor(QPalette::WindowText, Qt::red);
   widget->setPalette(colours);
-  widget->setAutoFillBackground(background);
 }
 
 }  // namespace
@@ -47,9 +45,12 @@ FilterGroupBox::FilterGroupBox(filter::Criterion criterion, const QString& title
 
 void FilterGroupBox::paint() {
   const bool on = m_use->isChecked();
-  colour(this, on, true, false);
-  colour(m_use, on, true, m_captionLabel == nullptr);
-  if (m_captionLabel != nullptr) colour(m_captionLabel, on, false, true);
+  colour(this, on, false);
+  setAutoFillBackground(on);
+  // The controls show the group's silver through their own background: one filled by itself
+  // would stand out from the shade the style gives the group's frame.
+  colour(m_use, on, m_captionLabel == nullptr);
+  if (m_captionLabel != nullptr) colour(m_captionLabel, on, true);
 }
 
 }  // namespace logsieve::ui

@@ -4,6 +4,8 @@
 #include <filesystem>
 
 #include <QCloseEvent>
+#include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
@@ -22,6 +24,9 @@
 #include "ui/field_extractor_dialog.h"
 #include "ui/information_window.h"
 #include "ui/placement.h"
+#include "ui/recent_logs_menu.h"
+#include "ui/records_found_panel.h"
+#include "ui/screen_fitted_area.h"
 #include "ui/selection_list_dialog.h"
 #include "ui/setting_controls.h"
 #include "ui/statistics_window.h"
@@ -42,6 +47,17 @@ void bringUp(QWidget* window) {
   window->show();
   window->raise();
   window->activateWindow();
+}
+
+// Where "Browse" opens: the folder of the file its box names, else the home folder.
+QString folderToBrowse(const std::string& path) {
+  if (!path.empty()) {
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::absolute(path, error).parent_path();
+    if (!error && std::filesystem::is_directory(folder, error))
+      return QFile::decodeName(QByteArray::fromStdString(folder.string()));
+  }
+  return QDir::homePath();
 }
 
 }  // namespace
@@ -80,17 +96,48 @@ MainWindow::MainWindow(DesktopState& state, Prompter& prompter, std::string sett
                     " by the Logsieve authors") {
   setObjectName("Form1");
   setWindowTitle("Logsieve");
-  buildControls();
-  layout()->setSizeConstraint(QLayout::SetFixedSize);
+  auto* content = new QWidget;
+  content->setObjectName("Content");
+  buildControls(content);
+  content->layout()->setSizeConstraint(QLayout::SetFixedSize);
+  new ScreenFittedArea(content, *this);
+
   m_model.listen([this](const settings::Change& change) { showChange(change); });
   setAcceptDrops(true);
-  auto* escape = new QShortcut(Qt::Key_Escape, this);
-  connect(escape, &QShortcut::activated, this, [this] {
-    if (busy()) requestStop();
-  });
-  m_chooseFile = [this](const QString& filter) {
-    return QFileDialog::getOpenFileName(this, QString(), QString(), filter);
+  addShortcuts();
+  m_recentLogs = new RecentLogsMenu(m_model, *m_sourceBox);
+  connect(m_recentLogs, &RecentLogsMenu::chosen, this, &MainWindow::chooseSource);
+  m_chooseFile = [this](const QString& filter, const QString& folder) {
+    return QFileDialog::getOpenFileName(this, QString(), folder, filter);
   };
+}
+
+void MainWindow::addShortcuts() {
+  const auto press = [this](QPushButton* button, const QKeySequence& keys) {
+    auto* shortcut = new QShortcut(keys, this);
+    connect(shortcut, &QShortcut::activated, button, [button] {
+      if (button->isEnabled()) button->click();
+    });
+  };
+  const auto tip = [](QPushButton* button, const QString& text, const QKeySequence& keys) {
+    button->setToolTip(text + " (" + keys.toString(QKeySequence::NativeText) + ")");
+  };
+  const QKeySequence browse(Qt::CTRL | Qt::Key_O);
+  const QKeySequence go(Qt::CTRL | Qt::Key_Return);
+  const QKeySequence stop(Qt::Key_Escape);
+  const QKeySequence info(Qt::Key_F1);
+  const QKeySequence quit(Qt::CTRL | Qt::Key_Q);
+  press(m_browse, browse);
+  press(m_go, go);
+  press(m_go, QKeySequence(Qt::CTRL | Qt::Key_Enter));
+  press(m_stop, stop);
+  press(m_info, info);
+  press(m_exit, quit);
+  tip(m_browse, "Choose the source file", browse);
+  tip(m_go, "Filter the source file", go);
+  tip(m_stop, "Stop the analysis or the filtering", stop);
+  tip(m_info, "Show the information", info);
+  tip(m_exit, "Save the settings and exit", quit);
 }
 
 MainWindow::~MainWindow() = default;
@@ -141,8 +188,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
-  // Closed before the settings were read: they stay as they were.
-  if (m_settingsLoaded && !m_keepSettingsFile) saveSettings();
+  if (m_model.savesSettingsFile()) saveSettings();
   event->accept();
 }
 
@@ -159,17 +205,10 @@ void MainWindow::dropEvent(QDropEvent* event) {
       this, [this, chosen = *path] { chooseSource(chosen); }, Qt::QueuedConnection);
 }
 
-bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == m_recordsFound && event->type() == QEvent::MouseButtonRelease) {
-    browse();
-    return true;
-  }
-  return QWidget::eventFilter(watched, event);
-}
-
 void MainWindow::updateJobControls() {
   const bool idle = m_job == Job::None;
   m_browse->setEnabled(idle);
+  m_recentLogs->setEnabled(idle);
   m_go->setEnabled(idle);
   setAcceptDrops(idle);
   // The analysis can be stopped with "Stop" too, not only by a click on the banner; the run
@@ -184,7 +223,7 @@ void MainWindow::requestStop() {
 
 void MainWindow::browse() {
   if (busy()) return;
-  const QString chosen = m_chooseFile(kSourceFilter);
+  const QString chosen = m_chooseFile(kSourceFilter, folderToBrowse(m_model.filter().fileName));
   if (!chosen.isEmpty()) chooseSource(pathBytes(chosen));
 }
 
@@ -225,7 +264,8 @@ void MainWindow::go() {
 }
 
 void MainWindow::browseExternalData() {
-  const QString chosen = m_chooseFile(kExternalDataFilter);
+  const QString chosen =
+      m_chooseFile(kExternalDataFilter, folderToBrowse(m_model.filter().fileWithData));
   if (!chosen.isEmpty()) findChild<QLineEdit*>("Edit5")->setText(chosen);
 }
 
@@ -233,9 +273,8 @@ void MainWindow::loadSettings() {
   if (m_settingsLoaded) return;
   m_settingsLoaded = true;
   const settings::IniFile::Load load = settings::IniFile::load(m_settingsPath);
+  m_model.settingsFileRead(load);
   if (load.error) {
-    // Not replaced on exit either: what it holds would be lost.
-    m_keepSettingsFile = true;
     m_prompter.ask(BoxKind::Error,
                    displayText("Cannot read " + m_settingsPath + ": " + *load.error));
   }
@@ -248,13 +287,8 @@ void MainWindow::loadSettings() {
   const settings::SettingsModel::Loaded loaded =
       m_model.load(&load.file, source, analyser(), settings::DateFormat::fromEnvironment(),
                    filter::CalendarDate::today(), [this] { return m_closeRequested; });
-  // Closed while the saved source was analysed: the file stays as it was, not overwritten with
-  // settings that were never all read.
-  if (!loaded.applied) {
-    m_keepSettingsFile = true;
-    return;
-  }
-  if (source) m_model.keepFieldChoices();
+  // Closed while the saved source was analysed: nothing more was read.
+  if (loaded.applied && source) m_model.keepFieldChoices();
 }
 
 void MainWindow::setStartSource(const std::string& path) {

@@ -27,6 +27,7 @@ class AnalysisBanner;
 class FieldExtractorDialog;
 class FilterGroups;
 class InformationWindow;
+class RecentLogsMenu;
 class ResultsWindow;
 class SelectionListDialog;
 class SettingControls;
@@ -52,8 +53,9 @@ class MainWindow : public QWidget {
   // ignoring letter case.
   static constexpr const char* kSourceFilter = "ADIF files (*.adi);;All files (*)";
   static constexpr const char* kExternalDataFilter = "Text files (*.txt);;All files (*)";
-  // Asks for a file to open with the dialog's filters; an empty path when the user cancels.
-  using FileChooser = std::function<QString(const QString& filter)>;
+  // Asks for a file to open with the dialog's filters, starting in `folder`; an empty path when
+  // the user cancels.
+  using FileChooser = std::function<QString(const QString& filter, const QString& folder)>;
 
   // `settingsPath`: logsieve.ini, read on the first show and written on every close.
   MainWindow(DesktopState& state, Prompter& prompter, std::string settingsPath,
@@ -84,17 +86,19 @@ class MainWindow : public QWidget {
   void closeEvent(QCloseEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   enum class Job { None, Analysis, Run };
   class JobScope;
 
   // Building (main_window_layout.cpp), in reading order, which is the tab order.
-  void buildControls();
+  void buildControls(QWidget* content);
   QGridLayout* buildTopRows(FilterGroups& groups);
   QPushButton* button(const char* name, const QString& caption, void (MainWindow::*action)());
-  void tightenLayouts();
+  void tightenLayouts(QWidget* content);
+
+  // Keys that press the buttons, named in the buttons' tool tips.
+  void addShortcuts();
 
   // Jobs (main_window.cpp).
   void browse();
@@ -124,20 +128,21 @@ class MainWindow : public QWidget {
   QString m_versionText;
 
   QLineEdit* m_sourceBox = nullptr;
+  RecentLogsMenu* m_recentLogs = nullptr;
   QPushButton* m_browse = nullptr;
-  QLabel* m_recordsFound = nullptr;
   QLabel* m_foundCount = nullptr;
   QPushButton* m_statistics = nullptr;
   QGroupBox* m_fieldsGroup = nullptr;
   QPushButton* m_go = nullptr;
   QPushButton* m_stop = nullptr;
+  QPushButton* m_info = nullptr;
+  QPushButton* m_exit = nullptr;
   QProgressBar* m_progress = nullptr;
 
   Job m_job = Job::None;
   bool m_loadQueued = false;
   bool m_settingsLoaded = false;
   bool m_closeRequested = false;
-  bool m_keepSettingsFile = false;  // closed before the settings were all read
 };
 
 }  // namespace logsieve::ui

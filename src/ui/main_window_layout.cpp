@@ -14,6 +14,7 @@
 
 #include "ui/filter_groups.h"
 #include "ui/main_window.h"
+#include "ui/records_found_panel.h"
 
 namespace logsieve::ui {
 namespace {
@@ -55,7 +56,7 @@ QPushButton* MainWindow::button(const char* name, const QString& caption,
   return pushButton;
 }
 
-void MainWindow::buildControls() {
+void MainWindow::buildControls(QWidget* content) {
   FilterGroups groups(*m_controls, this);
   QGridLayout* top = buildTopRows(groups);
   QPushButton* opener = nullptr;
@@ -97,9 +98,9 @@ void MainWindow::buildControls() {
   m_go->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
   QWidget* outputs = groups.outputs();
   QWidget* displayErrors = groups.displayErrors();
-  QPushButton* info = button("Button2", "Info", &MainWindow::openInformation);
-  QPushButton* exitButton = button("Button3", "Exit", nullptr);
-  connect(exitButton, &QPushButton::clicked, this, &QWidget::close);
+  m_info = button("Button2", "Info", &MainWindow::openInformation);
+  m_exit = button("Button3", "Exit", nullptr);
+  connect(m_exit, &QPushButton::clicked, this, &QWidget::close);
   QGroupBox* duplicates = groups.duplicates();
   m_progress = new QProgressBar(this);
   m_progress->setObjectName("ProgressBar1");
@@ -119,7 +120,7 @@ void MainWindow::buildControls() {
   right->addLayout(row({switchOff, m_stop}), 2, 1);
   right->addWidget(external, 3, 0, 2, 1);
   right->addWidget(m_go, 3, 1);
-  right->addLayout(row({info, exitButton}), 4, 1);
+  right->addLayout(row({m_info, m_exit}), 4, 1);
   right->addWidget(duplicates, 5, 0, 1, 2);
   right->setRowStretch(6, 1);
   auto* lower = new QGridLayout;
@@ -128,7 +129,10 @@ void MainWindow::buildControls() {
   lower->addLayout(column({qsoCount, country, operatorGroup, outputs, displayErrors}), 1, 0);
   lower->addLayout(right, 1, 1);
 
-  auto* rows = new QVBoxLayout(this);
+  // Into the scrolled content in the order they were made, which is the tab order.
+  for (QWidget* control : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    control->setParent(content);
+  auto* rows = new QVBoxLayout(content);
   rows->addLayout(top);
   rows->addLayout(row({band, mode, zones}));
   QHBoxLayout* confirmations = row({qsl, andOr, lotw, eqsl, logger32});
@@ -136,12 +140,12 @@ void MainWindow::buildControls() {
   rows->addLayout(confirmations);
   rows->addLayout(lower);
   rows->addWidget(m_progress);
-  tightenLayouts();
+  tightenLayouts(content);
 }
 
 // The style's vertical room leaves the window taller than a 768-pixel screen, or an 800-point one
 // at double scale.
-void MainWindow::tightenLayouts() {
+void MainWindow::tightenLayouts(QWidget* content) {
   const int line = fontMetrics().height();
   const int across = line / 2;
   const int down = line / 4;
@@ -151,7 +155,7 @@ void MainWindow::tightenLayouts() {
         layout->parentWidget()->layout() == layout)
       layout->setContentsMargins(across, down, across, down);
   }
-  layout()->setContentsMargins(across, down, across, down);
+  content->layout()->setContentsMargins(across, down, across, down);
 }
 
 QGridLayout* MainWindow::buildTopRows(FilterGroups& groups) {
@@ -164,37 +168,10 @@ QGridLayout* MainWindow::buildTopRows(FilterGroups& groups) {
   sourceLabel->setBuddy(m_sourceBox);
   m_browse = button("Button1", "Browse", &MainWindow::browse);
 
-  auto* frame = new QFrame(this);
-  frame->setObjectName("Panel1");
-  frame->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-  m_recordsFound = new QLabel("Records found:", frame);
-  m_recordsFound->setObjectName("Label12");
-  m_recordsFound->setCursor(Qt::PointingHandCursor);
-  m_recordsFound->installEventFilter(this);
-  m_foundCount = new QLabel("0", frame);
-  m_foundCount->setObjectName("Label13");
-  QFont large = m_foundCount->font();
-  large.setPointSize(13);
-  large.setBold(true);
-  m_foundCount->setFont(large);
-  QPalette highlight = m_foundCount->palette();
-  highlight.setColor(QPalette::WindowText, highlight.color(QPalette::Highlight));
-  m_foundCount->setPalette(highlight);
-  auto* frameRow = new QHBoxLayout(frame);
-  frameRow->setContentsMargins(6, 0, 6, 0);
-  frameRow->addWidget(m_recordsFound);
-  frameRow->addStretch();
-  frameRow->addWidget(m_foundCount);
-
-  auto* version = new QLabel(m_versionText, this);
-  version->setObjectName("Label16");
-  QFont small("Arial", 7);
-  small.setItalic(true);
-  version->setFont(small);
-  QPalette blue = version->palette();
-  blue.setColor(QPalette::WindowText, Qt::blue);
-  version->setPalette(blue);
-  version->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  auto* frame = new RecordsFoundPanel(this);
+  connect(frame, &RecordsFoundPanel::captionClicked, this, &MainWindow::browse);
+  m_foundCount = frame->count();
+  QLabel* version = versionLabel(m_versionText, this);
 
   m_statistics = button("Button9", "Statistics", &MainWindow::openStatistics);
   m_statistics->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);

@@ -66,9 +66,11 @@ QString wrappable(const QString& text) {
 
 }  // namespace
 
-Answer MessageBoxPrompter::ask(BoxKind kind, const QString& text, const QString& details) {
+Answer MessageBoxPrompter::ask(BoxKind kind, const QString& text, const QString& details,
+                               QWidget* owner) {
   const BoxLook look = lookOf(kind);
-  QMessageBox box(look.icon, look.caption, wrappable(text), look.buttons, m_parent);
+  QMessageBox box(look.icon, look.caption, wrappable(text), look.buttons,
+                  owner != nullptr ? owner : m_parent.data());
   box.setTextFormat(Qt::PlainText);
   box.setEscapeButton(look.escape);
   if (!details.isEmpty()) box.setDetailedText(details);

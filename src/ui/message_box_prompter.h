@@ -13,7 +13,8 @@ class MessageBoxPrompter : public Prompter {
  public:
   // Boxes are centred on `parent` once it is set (the main window, created after the prompter).
   void setParent(QWidget* parent) { m_parent = parent; }
-  Answer ask(BoxKind kind, const QString& text, const QString& details = {}) override;
+  Answer ask(BoxKind kind, const QString& text, const QString& details = {},
+             QWidget* owner = nullptr) override;
 
  private:
   QPointer<QWidget> m_parent;

@@ -2,6 +2,7 @@
 #include "ui/placement.h"
 
 #include <QScreen>
+#include <QStyle>
 #include <QWidget>
 #include <algorithm>
 
@@ -29,6 +30,22 @@ void centreOn(QWidget& window, const QPoint& centre) {
 void centreOnScreen(QWidget& window) {
   if (const QScreen* screen = window.screen())
     centreOn(window, screen->availableGeometry().center());
+}
+
+QSize fittedSize(QSize content, QSize room, int scrollBar) {
+  if (content.height() > room.height()) content.rwidth() += scrollBar;
+  // Also when only the bar above makes it too wide.
+  if (content.width() > room.width()) content.rheight() += scrollBar;
+  return content.boundedTo(room);
+}
+
+QSize frameAround(const QWidget& window) {
+  const QSize frame = window.frameGeometry().size() - window.size();
+  if (!frame.isEmpty()) return frame;
+  const QStyle* style = window.style();
+  const int border = style->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, &window);
+  const int title = style->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window);
+  return {2 * border, title + 2 * border};
 }
 
 }  // namespace logsieve::ui

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+class QWidget;
+
 #include "base/front_end.h"
 
 namespace logsieve::ui {
@@ -23,7 +25,10 @@ class Prompter {
   virtual ~Prompter() = default;
   // Shows a modal box and returns the button pressed; Escape answers Cancel or No.
   // `details`: text for the box's details area (a long record shown cut in `text`).
-  virtual Answer ask(BoxKind kind, const QString& text, const QString& details = {}) = 0;
+  // `owner`: the window the box belongs to, which stays in front of the others (none: the main
+  // window).
+  virtual Answer ask(BoxKind kind, const QString& text, const QString& details = {},
+                     QWidget* owner = nullptr) = 0;
 };
 
 }  // namespace logsieve::ui

@@ -34,6 +34,10 @@ SelectionListDialog::SelectionListDialog(const SelectionListTexts& texts,
   auto* reverseButton = new QPushButton("Reverse", this);
   auto* clearAllButton = new QPushButton("Clear all", this);
   auto* okButton = new QPushButton("OK", this);
+  // Enter closes the dialog as OK does; no key press selects or clears the list.
+  for (QPushButton* button : {selectAllButton, reverseButton, clearAllButton})
+    button->setAutoDefault(false);
+  okButton->setDefault(true);
   connect(selectAllButton, &QPushButton::clicked, this, [this] { m_model.selectAll(m_criterion); });
   connect(reverseButton, &QPushButton::clicked, this, [this] { m_model.reverse(m_criterion); });
   connect(clearAllButton, &QPushButton::clicked, this, [this] { m_model.clearAll(m_criterion); });
@@ -51,7 +55,8 @@ SelectionListDialog::SelectionListDialog(const SelectionListTexts& texts,
   m_layout->addWidget(clearAllButton, 3, 1);
   m_layout->setRowStretch(4, 1);
   m_layout->addWidget(okButton, 5, 1, Qt::AlignBottom);
-  m_list->setMinimumHeight(m_list->sizeHintForRow(0) * 16);
+  // Without a list file there is no entry to measure, and the program ends before it shows.
+  if (m_list->count() > 0) m_list->setMinimumHeight(m_list->sizeHintForRow(0) * 16);
   showSelection();
 }
 
@@ -65,6 +70,7 @@ void SelectionListDialog::addModeControls() {
   for (const auto& [caption, group] : kGroups) {
     auto* add = new QPushButton(caption, groups);
     add->setObjectName(QString(caption) + "ModesButton");
+    add->setAutoDefault(false);
     add->setToolTip(QString("Selects the %1 modes as well").arg(QString(caption).toLower()));
     connect(add, &QPushButton::clicked, this, [this, group] { m_model.addModeGroup(group); });
     buttons->addWidget(add);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/setting_controls.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -8,9 +10,13 @@
 #include <QFontDatabase>
 #include <QLineEdit>
 #include <QLocale>
+#include <QProxyStyle>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <QStyleFactory>
+#include <algorithm>
 
 #include "ui/display_text.h"
 #include "ui/option_pair.h"
@@ -21,6 +27,34 @@ namespace {
 
 using filter::Criterion;
 using filter::SettingRow;
+
+constexpr int kVisibleFields = 20;
+
+// Some styles open the list of a box that cannot be typed into over the whole screen, whatever
+// the number of entries to show; as a plain list it keeps to that number.
+class ListPopupStyle : public QProxyStyle {
+ public:
+  ListPopupStyle() : QProxyStyle(QStyleFactory::create(QApplication::style()->name())) {}
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* returned) const override {
+    if (hint == QStyle::SH_ComboBox_Popup) return 0;
+    return QProxyStyle::styleHint(hint, option, widget, returned);
+  }
+};
+
+// Long field names (APP_N1MM_...) are shown whole: the list as wide as its widest name, each
+// name, and the box, with the whole name as tool tip.
+void showWholeNames(QComboBox* box) {
+  int widest = 0;
+  for (int index = 0; index < box->count(); ++index) {
+    const QString name = box->itemText(index);
+    box->setItemData(index, name, Qt::ToolTipRole);
+    widest = std::max(widest, box->view()->fontMetrics().horizontalAdvance(name));
+  }
+  const int margins = 4 * box->view()->fontMetrics().averageCharWidth();
+  box->view()->setMinimumWidth(widest + margins +
+                               box->view()->verticalScrollBar()->sizeHint().width());
+}
 
 // The short date form of the locale, with four-digit years: a two-digit year cannot be typed
 // into a date picker without being taken for the 1900s.
@@ -185,6 +219,14 @@ QComboBox* SettingControls::fieldBox(const filter::Binding& member, QWidget* par
   const SettingRow& row = filter::rowOf(member);
   // The user field box is a pick list; the others can be typed into.
   QComboBox* box = choiceBox(row, row.list != filter::ListName::UserFieldBox, parent);
+  box->setMaxVisibleItems(kVisibleFields);
+  if (!box->isEditable()) {
+    auto* style = new ListPopupStyle;
+    style->setParent(box);
+    box->setStyle(style);
+  }
+  const auto showTip = [box] { box->setToolTip(box->currentText()); };
+  connect(box, &QComboBox::currentTextChanged, this, showTip);
   const auto entries = [this, &row]() -> const std::vector<std::string>& {
     const settings::FieldBoxes& boxes = m_model.fieldBoxes();
     return row.list == filter::ListName::UserFieldBox     ? boxes.user
@@ -201,16 +243,18 @@ QComboBox* SettingControls::fieldBox(const filter::Binding& member, QWidget* par
   if (box->isEditable()) connect(box, &QComboBox::editTextChanged, this, [take] { take(false); });
   connect(box, &QComboBox::activated, this, [take] { take(true); });
   std::vector<std::string> shown;
-  m_showers.push_back({row.criterion, true, [this, box, &row, entries, shown]() mutable {
+  m_showers.push_back({row.criterion, true, [this, box, &row, entries, shown, showTip]() mutable {
                          const QSignalBlocker block(box);
                          if (shown != entries()) {
                            shown = entries();
                            fillBox(box, shown);
+                           showWholeNames(box);
                            box->setCurrentIndex(-1);
                          }
                          const std::string& chosen =
                              filter::boundValue<std::string>(row.member, m_model.stored());
                          showChoice(box, lists::indexOfName(shown, chosen));
+                         showTip();
                        }});
   m_showers.back().show();
   return box;

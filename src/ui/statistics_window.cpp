@@ -264,7 +264,7 @@ void StatisticsWindow::countAllDigitalAsOne(bool on) {
 
 void StatisticsWindow::copyToClipboard() {
   QGuiApplication::clipboard()->setImage(grab().toImage());
-  m_prompter.ask(BoxKind::Information, kCopiedText);
+  m_prompter.ask(BoxKind::Information, kCopiedText, {}, this);
 }
 
 bool StatisticsWindow::savePicture(const QString& path) {
@@ -280,7 +280,8 @@ bool StatisticsWindow::savePicture(const QString& path) {
   }
   if (!error) return true;
   m_prompter.ask(BoxKind::Error,
-                 QStringLiteral("Cannot write %1: %2").arg(path, QString::fromStdString(*error)));
+                 QStringLiteral("Cannot write %1: %2").arg(path, QString::fromStdString(*error)),
+                 {}, this);
   return false;
 }
 

@@ -50,6 +50,8 @@ ZoneDialog::ZoneDialog(settings::SettingsModel& model, QWidget* parent)
     if (on) m_model.chooseZoneGroup(ZoneGroup::Itu);
   });
   auto* okButton = new QPushButton("OK", this);
+  // Enter closes the dialog as OK does; no key press selects or clears a group.
+  okButton->setDefault(true);
   connect(okButton, &QPushButton::clicked, this, &QDialog::close);
   m_model.listen([this](const settings::Change& change) {
     if (change.topic == settings::Topic::Everything || change.criterion == filter::Criterion::Zones)
@@ -83,6 +85,8 @@ QWidget* ZoneDialog::zoneGroup(ZoneGroup group) {
   }
   auto* clearAll = new QPushButton("Clear all", box);
   auto* selectAll = new QPushButton("Select all", box);
+  clearAll->setAutoDefault(false);
+  selectAll->setAutoDefault(false);
   connect(clearAll, &QPushButton::clicked, this,
           [this, group] { m_model.setAllZones(group, false); });
   connect(selectAll, &QPushButton::clicked, this,

@@ -297,6 +297,41 @@ class DesktopRunTest : public QObject {
     QCOMPARE(testing::readFile(desktop.settingsPath()), saved);
   }
 
+  // The analysis at start stopped by a click on the banner, then Exit: the field choices and
+  // the fields to keep stay as the file holds them; every other setting is saved.
+  void bannerStopAtStartLeavesTheFieldChoices() {
+    testing::DesktopFixture desktop;
+    const std::string source = desktop.dir.write("log.adi", longLog(20000));
+    const std::string fields =
+        "Use User filter=1\nUser field=MODE\nUse unique value filter=1\nUnique field=CALL\n"
+        "File field=1\nFile field name=CALL\n";
+    const std::string adifFields =
+        "[ADIF Fields]\nUse fields filter=1\nField 0=MODE\nField 1=CALL\n";
+    desktop.dir.write("logsieve.ini", "[General]\nFile Name=" + source + "\n" + fields +
+                                          "Call=K1AB\n" + adifFields);
+    QTimer stopInAnalysis;
+    QObject::connect(&stopInAnalysis, &QTimer::timeout, [&] {
+      if (!desktop.windows().banner->isVisible()) return;
+      stopInAnalysis.stop();
+      emit desktop.windows().banner->clicked();
+    });
+    stopInAnalysis.start(0);
+    desktop.restart();
+    QVERIFY(desktop.state().model.inventory().fieldNames.empty());
+    QCOMPARE(desktop.find<QLineEdit>("Edit1")->text(), QString());
+    desktop.find<QLineEdit>("Edit7")->setText("DL1ABC");
+
+    desktop.find<QPushButton>("Button3")->click();  // "Exit"
+
+    const std::string saved = testing::readFile(desktop.settingsPath());
+    QVERIFY(saved.find("Call=DL1ABC\n") != std::string::npos);
+    QVERIFY(saved.find("Use Call filter=1\n") != std::string::npos);
+    for (const std::string_view key :
+         {"User field=MODE\n", "Unique field=CALL\n", "File field=1\n", "File field name=CALL\n"})
+      QVERIFY2(saved.find(key) != std::string::npos, key.data());
+    QVERIFY(saved.find(adifFields) != std::string::npos);
+  }
+
   void resultsWindowOnlyForPassingRecords() {
     testing::DesktopFixture desktop;
     desktop.start();

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The settings file as the desktop program reads it at its first show and writes it on close.
+#include <locale.h>
 #include <sys/stat.h>
 #include <QComboBox>
 #include <QDateEdit>
@@ -8,10 +9,12 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QtTest>
 #include <filesystem>
 #include <map>
+#include <optional>
 
 #include "support/desktop_fixture.h"
 #include "ui/field_extractor_dialog.h"
@@ -156,6 +159,37 @@ class DesktopSettingsTest : public QObject {
     QVERIFY(desktop.settings().fileName.empty());
   }
 
+  // Dates saved under one locale come back under another, whose short date form cannot read them.
+  void datesSurviveAChangeOfLocale_data() {
+    QTest::addColumn<QByteArray>("writer");
+    QTest::addColumn<QByteArray>("reader");
+    QTest::newRow("C to German") << QByteArray("C.UTF-8") << QByteArray("de_DE.UTF-8");
+    QTest::newRow("German to C") << QByteArray("de_DE.UTF-8") << QByteArray("C.UTF-8");
+  }
+  void datesSurviveAChangeOfLocale() {
+    QFETCH(QByteArray, writer);
+    QFETCH(QByteArray, reader);
+    if (locale_t german = newlocale(LC_TIME_MASK, "de_DE.UTF-8", locale_t{})) {
+      freelocale(german);
+    } else {
+      QSKIP("the de_DE.UTF-8 locale is not installed");
+    }
+    const QByteArray environment = qgetenv("LC_ALL");
+    const auto restore = qScopeGuard([&] { qputenv("LC_ALL", environment); });
+    qputenv("LC_ALL", writer);
+    testing::DesktopFixture desktop;
+    desktop.start();
+    desktop.find<QDateEdit>("DateTimePicker1")->setDate(QDate(2019, 1, 15));
+    desktop.find<QDateEdit>("DateTimePicker2")->setDate(QDate(2019, 12, 3));
+    desktop.find<QPushButton>("Button3")->click();  // "Exit"
+
+    qputenv("LC_ALL", reader);
+    desktop.restart();
+    QCOMPARE(desktop.settings().dateFrom, (filter::CalendarDate{2019, 1, 15}));
+    QCOMPARE(desktop.settings().dateTo, (filter::CalendarDate{2019, 12, 3}));
+    QCOMPARE(desktop.find<QDateEdit>("DateTimePicker2")->date(), QDate(2019, 12, 3));
+  }
+
   void unwritableSettingsFileIsReported() {
     testing::DesktopFixture desktop;
     desktop.start();
@@ -223,8 +257,16 @@ class DesktopSettingsTest : public QObject {
     std::filesystem::copy_file(testing::dataFolder() + "/ADIFBANDS.txt",
                                lists.file("ADIFBANDS.txt"));
     testing::ScriptedPrompter prompter;
-    ui::Desktop desktop(ui::DesktopPlaces{{lists.path()}, lists.file("logsieve.ini")}, prompter,
-                        '.');
+    // The windows made over empty lists warn of nothing.
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& text) { warnings << text; });
+    std::optional<ui::Desktop> made;
+    made.emplace(ui::DesktopPlaces{{lists.path()}, lists.file("logsieve.ini")}, prompter, '.');
+    qInstallMessageHandler(previous);
+    QCOMPARE(warnings, QStringList());
+    ui::Desktop& desktop = *made;
     QVERIFY(!desktop.reportMissingLists());
     QCOMPARE(prompter.boxes.size(), std::size_t{3});
     QCOMPARE(prompter.boxes[0].text,

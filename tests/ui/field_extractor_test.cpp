@@ -155,6 +155,22 @@ class FieldExtractorTest : public QObject {
     QCOMPARE(extractor.shownName(), QString());
   }
 
+  // The list that takes the focus when the dialog opens marks its first entry without choosing
+  // it: the name display stays empty until a name is chosen, by the keyboard too.
+  void openingShowsNoName() {
+    Extractor extractor({"A_INDEX", "BAND", "CALL"}, {"CALL"});
+    extractor.dialog.show();
+    extractor.dialog.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&extractor.dialog));
+    QCOMPARE(QApplication::focusWidget(), extractor.dialog.leftList());
+    QCOMPARE(extractor.shownName(), QString());
+
+    QTest::keyClick(extractor.dialog.leftList(), Qt::Key_Down);
+    QCOMPARE(extractor.shownName(), "BAND");
+    extractor.dialog.moveRight();
+    QCOMPARE(extractor.kept(), (Names{"CALL", "BAND"}));
+  }
+
   // A new source file starts from the fields saved at the last close, not from this run's choice.
   void browseRestoresTheSavedChoiceForTheNewFile() {
     const std::string saved =

@@ -152,6 +152,63 @@ class MainWindowTest : public QObject {
       QVERIFY2(shownOff(desktop, number), qPrintable(QString::number(number)));
   }
 
+  // A group switched on is one shade of silver: its use box shows no strip of its own.
+  void aGroupSwitchedOnIsOneShade() {
+    testing::DesktopFixture desktop;
+    desktop.start();
+    for (int number : {1, 4, 46}) {
+      desktop.check(QString("CheckBox%1").arg(number))->setChecked(true);
+      auto* group = desktop.find<QGroupBox>(QString("GroupBox%1").arg(number));
+      const QRect use = desktop.check(QString("CheckBox%1").arg(number))->geometry();
+      const QImage picture = group->grab().toImage();
+      // Inside the use box, above its caption, and just beside it.
+      QCOMPARE(picture.pixelColor(use.left() + 1, use.top() + 1),
+               picture.pixelColor(use.right() + 2, use.top() + 1));
+    }
+  }
+
+  // Long field names are shown whole: the list is as wide as its widest name, and the names in
+  // the list and the box itself have the whole name as tool tip.
+  void longFieldNamesAreShownWhole() {
+    testing::DesktopFixture desktop;
+    desktop.start();
+    const QString name = "APP_N1MM_MISCTEXT_TIMEDQSO";
+    desktop.chooseOnBrowse(
+        desktop.dir.write("log.adi", "<EOH>\n<CALL:4>DL1A<" + name.toStdString() + ":1>x<EOR>\n"));
+    desktop.find<QPushButton>("Button1")->click();
+    for (const char* boxName : {"ComboBox2", "ComboBox3", "ComboBox6"}) {
+      auto* box = desktop.find<QComboBox>(boxName);
+      const int row = box->findText(name);
+      QVERIFY(row >= 0);
+      QCOMPARE(box->itemData(row, Qt::ToolTipRole).toString(), name);
+      box->showPopup();
+      const QAbstractItemView* view = box->view();
+      QVERIFY2(view->viewport()->width() > view->fontMetrics().horizontalAdvance(name) + 8,
+               boxName);
+      box->hidePopup();
+      box->setCurrentIndex(row);
+      QCOMPARE(box->toolTip(), name);
+    }
+  }
+
+  // The pick list of the user-defined field opens as a list of some names, not as a column
+  // the height of the screen.
+  void userFieldListShowsSomeNamesAtATime() {
+    testing::DesktopFixture desktop;
+    desktop.start();
+    std::string record = "<CALL:4>DL1A";
+    for (int field = 10; field < 70; ++field) record += "<F" + std::to_string(field) + ":1>x";
+    desktop.chooseOnBrowse(desktop.dir.write("log.adi", "<EOH>\n" + record + "<EOR>\n"));
+    desktop.find<QPushButton>("Button1")->click();
+    auto* box = desktop.find<QComboBox>("ComboBox2");
+    QCOMPARE(box->count(), 61);
+    box->showPopup();
+    const int rows = box->view()->window()->height() / box->view()->sizeHintForRow(0);
+    box->hidePopup();
+    QVERIFY2(rows >= box->maxVisibleItems() - 1 && rows <= box->maxVisibleItems() + 1,
+             qPrintable(QString::number(rows)));
+  }
+
   void printFiltersExcludeEachOther() {
     testing::DesktopFixture desktop;
     desktop.start();

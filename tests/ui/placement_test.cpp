@@ -36,6 +36,30 @@ class PlacementTest : public QObject {
     QVERIFY(placed(frame.top(), frame.height(), room.top(), room.height()));
   }
 
+  // Where the content fits, the window is the content; where it does not, the window keeps to
+  // the room and a scroll bar in one direction may make the other direction overflow too.
+  void fittedSize_data() {
+    QTest::addColumn<QSize>("content");
+    QTest::addColumn<QSize>("room");
+    QTest::addColumn<QSize>("fitted");
+    const int bar = 10;
+    QTest::newRow("fits") << QSize(930, 710) << QSize(1920, 1160) << QSize(930, 710);
+    QTest::newRow("fits exactly") << QSize(930, 710) << QSize(930, 710) << QSize(930, 710);
+    QTest::newRow("too tall") << QSize(930, 710) << QSize(1366, 600) << QSize(930 + bar, 600);
+    QTest::newRow("too wide") << QSize(930, 710) << QSize(800, 1000) << QSize(800, 710 + bar);
+    QTest::newRow("too tall, and then too wide for the bar")
+        << QSize(930, 710) << QSize(935, 600) << QSize(935, 600);
+    QTest::newRow("too wide, and then too tall for the bar")
+        << QSize(930, 710) << QSize(900, 715) << QSize(900, 715);
+    QTest::newRow("both") << QSize(930, 710) << QSize(800, 580) << QSize(800, 580);
+  }
+  void fittedSize() {
+    QFETCH(QSize, content);
+    QFETCH(QSize, room);
+    QFETCH(QSize, fitted);
+    QCOMPARE(ui::fittedSize(content, room, 10), fitted);
+  }
+
   // The main window is taller than the offscreen screen of the tests, as it is on a small
   // laptop screen at double scale.
   void theMainWindowShowsItsTopLeft() {

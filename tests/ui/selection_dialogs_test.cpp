@@ -205,6 +205,59 @@ class SelectionDialogsTest : public QObject {
     QVERIFY(filter::zoneSelected(desktop.settings(), 45));
   }
 
+  // Enter closes a dialog as its OK button does, wherever the focus is: a key press never
+  // selects, reverses or clears a list.
+  void enterClosesTheDialogWithTheSelectionUnchanged_data() {
+    QTest::addColumn<QString>("which");
+    QTest::addColumn<QString>("focus");  // a button's caption, a zone box's name, or the list
+    QTest::addColumn<int>("key");
+    QTest::newRow("band dialog, the list") << "bands"
+                                           << "list" << int(Qt::Key_Return);
+    QTest::newRow("band dialog, Select all") << "bands"
+                                             << "Select all" << int(Qt::Key_Enter);
+    QTest::newRow("mode dialog, the list") << "modes"
+                                           << "list" << int(Qt::Key_Enter);
+    QTest::newRow("mode dialog, Reverse") << "modes"
+                                          << "Reverse" << int(Qt::Key_Return);
+    QTest::newRow("mode dialog, Clear all") << "modes"
+                                            << "Clear all" << int(Qt::Key_Return);
+    QTest::newRow("mode dialog, a group button") << "modes"
+                                                 << "Digital" << int(Qt::Key_Return);
+    QTest::newRow("zone dialog, a zone box") << "zones"
+                                             << "checkbox45" << int(Qt::Key_Return);
+    QTest::newRow("zone dialog, CQ Clear all") << "zones"
+                                               << "Clear all" << int(Qt::Key_Enter);
+    QTest::newRow("zone dialog, CQ Select all") << "zones"
+                                                << "Select all" << int(Qt::Key_Return);
+  }
+  void enterClosesTheDialogWithTheSelectionUnchanged() {
+    QFETCH(QString, which);
+    QFETCH(QString, focus);
+    QFETCH(int, key);
+    testing::DesktopFixture desktop;
+    desktop.start();
+    desktop.model().setSelection(filter::Criterion::Band, {false, true, false, true});
+    desktop.model().setSelection(filter::Criterion::Mode, {true, false, true});
+    desktop.model().setZone(settings::ZoneGroup::Cq, 3, true);
+    desktop.model().setZone(settings::ZoneGroup::Itu, 5, true);  // and the ITU group chosen
+    const filter::FilterSettings before = desktop.settings();
+    QDialog* dialog = which == "zones"   ? static_cast<QDialog*>(desktop.windows().zones)
+                      : which == "bands" ? desktop.windows().bands
+                                         : desktop.windows().modes;
+    // As it opens, the dialog makes one of its buttons the default button, unless it has one.
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    QWidget* target = focus == "list" ? static_cast<QWidget*>(dialog->findChild<QListWidget*>())
+                      : focus.startsWith("check") ? dialog->findChild<QWidget*>(focus)
+                                                  : buttonOf(dialog, focus);
+    target->setFocus(Qt::TabFocusReason);
+
+    QTest::keyClick(target, static_cast<Qt::Key>(key));
+
+    QVERIFY(!dialog->isVisible());
+    QVERIFY(desktop.settings() == before);
+  }
+
   void zoneBoxesRunDownTheColumns() {
     testing::DesktopFixture desktop;
     ui::ZoneDialog* zones = desktop.windows().zones;

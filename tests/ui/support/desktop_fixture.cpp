@@ -31,8 +31,9 @@ void DesktopFixture::create() {
   desktop = std::make_unique<ui::Desktop>(ui::DesktopPlaces{{dataFolder()}, settingsPath()},
                                           prompter, m_decimalSeparator);
   state().clock = pinnedTime;
-  window().setFileChooser([this](const QString&) {
+  window().setFileChooser([this](const QString&, const QString& folder) {
     ++browseAsked;
+    browseFolder = folder;
     return QString::fromStdString(m_browsePath);
   });
 }

@@ -42,9 +42,11 @@ class DesktopFixture {
   }
   QCheckBox* check(const QString& name) { return find<QCheckBox>(name); }
 
-  // "Browse" answers with this path (empty: Cancel); counts how often it was asked.
+  // "Browse" answers with this path (empty: Cancel); counts how often it was asked, and keeps
+  // the folder it was to open in.
   void chooseOnBrowse(const std::string& path);
   int browseAsked = 0;
+  QString browseFolder;
 
   TempDir dir;
   ScriptedPrompter prompter;

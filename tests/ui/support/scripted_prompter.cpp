@@ -3,8 +3,9 @@
 
 namespace logsieve::testing {
 
-Answer ScriptedPrompter::ask(ui::BoxKind kind, const QString& text, const QString& details) {
-  boxes.push_back({kind, text, details});
+Answer ScriptedPrompter::ask(ui::BoxKind kind, const QString& text, const QString& details,
+                             QWidget* owner) {
+  boxes.push_back({kind, text, details, owner});
   if (!script.empty()) {
     const Answer answer = script.front();
     script.pop_front();

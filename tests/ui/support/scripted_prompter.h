@@ -13,12 +13,14 @@ struct RecordedBox {
   ui::BoxKind kind;
   QString text;
   QString details;
+  QWidget* owner;
 };
 
 class ScriptedPrompter : public ui::Prompter {
  public:
   // Answers in order; when the script is empty: OK, or Yes for a question.
-  Answer ask(ui::BoxKind kind, const QString& text, const QString& details = {}) override;
+  Answer ask(ui::BoxKind kind, const QString& text, const QString& details = {},
+             QWidget* owner = nullptr) override;
 
   std::deque<Answer> script;
   std::vector<RecordedBox> boxes;
