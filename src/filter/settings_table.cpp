@@ -34,6 +34,7 @@ constexpr std::string_view kContinents = "Continents";
 constexpr std::string_view kDuplicates = "Duplicates";
 constexpr std::string_view kStatistics = "Statistics";
 constexpr std::string_view kDigitalModes = "Digital modes";
+constexpr std::string_view kAwards = "Awards";
 constexpr std::string_view kAdifFields = "ADIF Fields";
 
 // In the order of writing. The ranks follow the order of reading: a use box after its group's
@@ -303,6 +304,11 @@ const SettingRow kRows[] = {
      .loadRank = 210},
     {.section = kDigitalModes, .type = T::ListSelection, .member = &S::digitalModes,
      .list = L::Modes, .loadRank = 211},
+
+    {.section = kAwards, .key = "Paper", .member = &S::awardPaper, .fallback = 1, .loadRank = 212},
+    {.section = kAwards, .key = "LoTW", .member = &S::awardLotw, .fallback = 1, .loadRank = 212},
+    {.section = kAwards, .key = "eQSL", .member = &S::awardEqsl, .fallback = 1, .loadRank = 212},
+    {.section = kAwards, .key = "Needed only", .member = &S::awardNeededOnly, .loadRank = 212},
 
     // Read back by the analysis of the source, as soon as it has found the header.
     {.section = kAdifFields, .key = "Use fields filter", .member = &F::useFieldsFilter,
