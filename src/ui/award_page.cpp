@@ -31,6 +31,16 @@ constexpr int kTitleCharacters = 26;
 // The room the header and item delegate leave around a text.
 constexpr int kTitlePadding = 16;
 
+// The boxes in the order of the page's row.
+const struct {
+  const char* caption;
+  const char* suffix;  // of the object name
+  bool stats::StatisticsOptions::*option;
+} kBoxes[] = {{"Paper", "PaperBox", &stats::StatisticsOptions::awardPaper},
+              {"LoTW", "LotwBox", &stats::StatisticsOptions::awardLotw},
+              {"eQSL", "EqslBox", &stats::StatisticsOptions::awardEqsl},
+              {"Needed only", "NeededOnlyBox", &stats::StatisticsOptions::awardNeededOnly}};
+
 stats::AwardViewOptions viewOptions(const stats::StatisticsOptions& options) {
   return {.paper = options.awardPaper,
           .lotw = options.awardLotw,
@@ -168,18 +178,10 @@ QWidget* AwardPageWidget::createBoxes(const QString& name) {
   auto* layout = new QHBoxLayout(row);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(new QLabel("Confirmed by:", row));
-  const struct {
-    const char* caption;
-    const char* suffix;
-    bool stats::StatisticsOptions::*option;
-  } boxes[] = {{"Paper", "PaperBox", &stats::StatisticsOptions::awardPaper},
-               {"LoTW", "LotwBox", &stats::StatisticsOptions::awardLotw},
-               {"eQSL", "EqslBox", &stats::StatisticsOptions::awardEqsl},
-               {"Needed only", "NeededOnlyBox", &stats::StatisticsOptions::awardNeededOnly}};
   for (std::size_t i = 0; i < m_boxes.size(); ++i) {
-    auto* box = new QCheckBox(boxes[i].caption, row);
-    box->setObjectName(name + boxes[i].suffix);
-    const auto option = boxes[i].option;
+    auto* box = new QCheckBox(kBoxes[i].caption, row);
+    box->setObjectName(name + kBoxes[i].suffix);
+    const auto option = kBoxes[i].option;
     connect(box, &QCheckBox::toggled, this, [this, option](bool on) { pickOption(option, on); });
     if (i + 1 == m_boxes.size()) layout->addSpacing(fontMetrics().averageCharWidth() * 4);
     layout->addWidget(box);
@@ -196,7 +198,7 @@ void AwardPageWidget::createTables(const QString& name) {
   const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
   const QFontMetrics metrics(fixed);
   const int rowHeight = metrics.height() + 4;
-  // Wide enough for "2190M" and "Confirmed" counts alike.
+  // Wide enough for "2190M" and six-figure counts.
   const int columnWidth = metrics.horizontalAdvance("000000") + kTitlePadding;
 
   const auto table = [&](AwardModel* model, const QString& objectName) {
@@ -240,11 +242,9 @@ void AwardPageWidget::createTables(const QString& name) {
 }
 
 void AwardPageWidget::showOptionControls() {
-  const bool values[] = {m_options.awardPaper, m_options.awardLotw, m_options.awardEqsl,
-                         m_options.awardNeededOnly};
   for (std::size_t i = 0; i < m_boxes.size(); ++i) {
     const QSignalBlocker block(m_boxes[i]);
-    m_boxes[i]->setChecked(values[i]);
+    m_boxes[i]->setChecked(m_options.*kBoxes[i].option);
   }
 }
 
