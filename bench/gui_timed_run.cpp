@@ -6,7 +6,8 @@
 // longest between two repaints of the main window, and how often the statistics window
 // repainted; then a second run stopped with "Stop" at 30 % of its progress, and how long the stop
 // took from the click. Each gap over 100 ms is listed with where the progress stood when it
-// ended.
+// ended. LOGSIEVE_STATISTICS_PAGE names the page the open window shows (its tab's text, e.g.
+// "DXCC"); without it the window shows the page it opens on.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -14,6 +15,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
@@ -130,6 +132,11 @@ int main(int argc, char** argv) {
   if (withStatistics) {
     window.findChild<QPushButton*>("Button9")->click();
     while (!statistics->isVisible()) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    const QString page = qEnvironmentVariable("LOGSIEVE_STATISTICS_PAGE");
+    auto* pages = statistics->findChild<QTabWidget*>("pages");
+    for (int tab = 0; tab < pages->count() && !page.isEmpty(); ++tab) {
+      if (pages->tabText(tab) == page) pages->setCurrentIndex(tab);
+    }
   }
   QApplication::processEvents();
 

@@ -271,6 +271,7 @@ TEST(SettingsFile, WritesEveryKeyInTheOrderOfTheSections) {
       "[Duplicates]\nUse duplicates filter=0\nMinutes=10\nSame band=1\nSame mode=1\n"
       "[Statistics]\nUser Band=0\nUser Mode=0\n"
       "[Digital modes]\nAll digital as one=0\nCW=0\nPKT=1\nSSB=0\n"
+      "[Awards]\nPaper=1\nLoTW=1\neQSL=1\nNeeded only=0\n"
       "[ADIF Fields]\nUse fields filter=0\n";
 
   IniFile ini;
@@ -369,6 +370,16 @@ TEST(SettingsFile, LoadingAppliesTheDefaultsAndRulesOfEachKey) {
          EXPECT_EQ(m.options.userMode, "");
          EXPECT_TRUE(m.settings.adifOrder);
          EXPECT_EQ(m.settings.countryNumber, "");
+       }},
+      {"a file without section Awards counts every source and shows every row",
+       "[General]\nCall=DL1ABC\n",
+       [](Model& m) {
+         EXPECT_TRUE(m.options.awardPaper && m.options.awardLotw && m.options.awardEqsl);
+         EXPECT_FALSE(m.options.awardNeededOnly);
+       },
+       [](Model& m) {
+         m.options.awardPaper = m.options.awardLotw = m.options.awardEqsl = false;
+         m.options.awardNeededOnly = true;
        }},
       {"both orders stored as 1 end in number order",
        "[General]\nAlphabetical Order=1\nADIF Order=1\n",

@@ -233,6 +233,15 @@ const SplitCase kCases[] = {
     {"a setting changed mid-run", plainLog,
      [](SplitRun& run) { run.onceFound(40, [&run] { run.settings.useBandFilter = false; }); },
      false},
+    // How the award pages show the tables changes no count: the second half still fits.
+    {"award pages shown otherwise mid-run", plainLog,
+     [](SplitRun& run) {
+       run.onceFound(40, [&run] {
+         run.options.awardPaper = false;
+         run.options.awardNeededOnly = true;
+       });
+     },
+     true},
     {"statistics zeroed mid-run", plainLog,
      [](SplitRun& run) { run.onceFound(40, [&run] { run.tables.applyUserBand(); }); }, false},
     {"a data error in the second half, answered OK", logWithDataError,

@@ -13,6 +13,7 @@
 #include "base/line_count.h"
 #include "filter/second_half_run.h"
 #include "filter/table_exports.h"
+#include "stats/statistics_options.h"
 
 namespace logsieve::filter {
 namespace {
@@ -309,8 +310,10 @@ FilterRun::Join FilterRun::joinSecondHalf(std::int64_t position) {
 
 bool FilterRun::secondHalfStillFits(const SecondHalfRun& second) const {
   if (!(second.settings() == m_settings)) return false;
-  return m_statistics == nullptr || (second.statisticsOptions() == m_statistics->options() &&
-                                     m_statistics->layoutChanges() == m_statisticsLayout);
+  if (m_statistics == nullptr) return true;
+  const auto& options = second.statisticsOptions();
+  return options && stats::countAlike(*options, m_statistics->options()) &&
+         m_statistics->layoutChanges() == m_statisticsLayout;
 }
 
 // Copies the second half's outputs in behind the first half's, deciding the records it kept

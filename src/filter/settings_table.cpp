@@ -35,6 +35,7 @@ constexpr std::string_view kContinents = "Continents";
 constexpr std::string_view kDuplicates = "Duplicates";
 constexpr std::string_view kStatistics = "Statistics";
 constexpr std::string_view kDigitalModes = "Digital modes";
+constexpr std::string_view kAwards = "Awards";
 constexpr std::string_view kRecentLogs = "Recent logs";
 constexpr std::string_view kAdifFields = "ADIF Fields";
 
@@ -310,6 +311,10 @@ const SettingRow kRows[] = {
     {.section = kDigitalModes, .type = T::ListSelection, .member = &S::digitalModes,
      .list = L::Modes, .loadRank = 211},
 
+    {.section = kAwards, .key = "Paper", .member = &S::awardPaper, .fallback = 1, .loadRank = 212},
+    {.section = kAwards, .key = "LoTW", .member = &S::awardLotw, .fallback = 1, .loadRank = 212},
+    {.section = kAwards, .key = "eQSL", .member = &S::awardEqsl, .fallback = 1, .loadRank = 212},
+    {.section = kAwards, .key = "Needed only", .member = &S::awardNeededOnly, .loadRank = 212},
     {.section = kRecentLogs, .key = "File", .type = T::RecentFiles, .member = &D::recentLogs,
      .maximum = 8, .loadRank = 250},
 

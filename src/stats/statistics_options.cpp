@@ -64,4 +64,13 @@ StatisticsOptions startStatisticsOptions(const lists::ReferenceLists& lists) {
   return options;
 }
 
+bool countAlike(const StatisticsOptions& a, const StatisticsOptions& b) {
+  StatisticsOptions shownLikeA = b;
+  shownLikeA.awardPaper = a.awardPaper;
+  shownLikeA.awardLotw = a.awardLotw;
+  shownLikeA.awardEqsl = a.awardEqsl;
+  shownLikeA.awardNeededOnly = a.awardNeededOnly;
+  return shownLikeA == a;
+}
+
 }  // namespace logsieve::stats

@@ -16,10 +16,20 @@ struct StatisticsOptions {
   // Whether the award tables are counted: they cost a few field reads per record, which a run
   // whose statistics nobody looks at need not pay.
   bool countAwards = false;
+  // How the award pages show the tables: the confirmation sources that count, and only the rows
+  // still needed. Nothing counted depends on them.
+  bool awardPaper = true;
+  bool awardLotw = true;
+  bool awardEqsl = true;
+  bool awardNeededOnly = false;
 
   bool isDigital(const lists::ReferenceLists& lists, std::string_view mode) const;
   bool operator==(const StatisticsOptions&) const = default;
 };
+
+// Whether tables counted with `a` and with `b` hold the same counts: the options may differ in
+// how the award pages show them.
+bool countAlike(const StatisticsOptions& a, const StatisticsOptions& b);
 
 // The modes counted as digital at a start without a settings file.
 inline constexpr const char* kBuiltInDigitalModes[] = {

@@ -70,7 +70,10 @@ StatisticsWindow::StatisticsWindow(DesktopState& state, Prompter& prompter, QWid
   addMonthPage();
   addYearPage();
   addQslPage();
-  m_pages->setCurrentIndex(m_pages->count() - 1);
+  const int qslPage = m_pages->count() - 1;
+  addAwardPage(stats::AwardPage::Dxcc, "dxcc");
+  addAwardPage(stats::AwardPage::CqZones, "cqZones");
+  m_pages->setCurrentIndex(qslPage);
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(m_pages);
@@ -212,6 +215,25 @@ void StatisticsWindow::addQslPage() {
   m_pages->addTab(page, "QSLs");
 }
 
+void StatisticsWindow::addAwardPage(stats::AwardPage award, const QString& name) {
+  auto* page = new QWidget(this);
+  auto* shown = new AwardPageWidget(award, name, m_state.statistics.awards(),
+                                    m_state.model.statisticsOptions(), m_prompter, page);
+  auto* layout = new QVBoxLayout(page);
+  layout->addWidget(shown, 1);
+  QHBoxLayout* row = addBottomRow(layout, name);
+  row->insertWidget(2, shown->csvButton(), 0, Qt::AlignBottom);  // after "Save as PNG..."
+  // The boxes of both pages are one setting each.
+  connect(shown, &AwardPageWidget::optionsChanged, this, [this] {
+    for (AwardPageWidget* each : m_awardPages) {
+      each->showOptionControls();
+      each->showAwards();
+    }
+  });
+  m_awardPages[award == stats::AwardPage::Dxcc ? 0 : 1] = shown;
+  m_pages->addTab(page, textFromBytes(stats::awardPageTitle(award)));
+}
+
 void StatisticsWindow::showTables() {
   const stats::StatisticsTables& tables = m_state.statistics;
   const stats::StatisticsCharts& charts = tables.charts();
@@ -223,6 +245,7 @@ void StatisticsWindow::showTables() {
   m_monthBars->showBars(charts.monthBars);
   m_yearPage->showYears(tables.yearTable(), charts.yearBars);
   m_qslPage->showQsl(tables.qslTable(), charts.pies, charts.captions);
+  for (AwardPageWidget* page : m_awardPages) page->showAwards();
 }
 
 void StatisticsWindow::showOptionControls() {
@@ -234,6 +257,7 @@ void StatisticsWindow::showOptionControls() {
   m_userMode->setCurrentIndex(positionOf(m_userModeChoices, options.userMode));
   m_allDigital->setChecked(options.allDigitalAsOne);
   m_digitalModes->showSelection();
+  for (AwardPageWidget* page : m_awardPages) page->showOptionControls();
 }
 
 void StatisticsWindow::showOptions() {

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The statistics window: five pages of counts with bars and pies, and its options.
+// The statistics window: five pages of counts with bars and pies, two award pages, and their
+// options.
 #pragma once
 
 #include <QCheckBox>
@@ -7,9 +8,11 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <array>
 #include <string>
 #include <vector>
 
+#include "ui/award_page.h"
 #include "ui/bar_column.h"
 #include "ui/desktop_state.h"
 #include "ui/digital_modes_dialog.h"
@@ -58,6 +61,7 @@ class StatisticsWindow : public QWidget {
   void addMonthPage();
   void addYearPage();
   void addQslPage();
+  void addAwardPage(stats::AwardPage award, const QString& name);
   // "Copy to Clipboard", "Save as PNG..." and "Exit" at the bottom of `page`.
   QHBoxLayout* addBottomRow(QVBoxLayout* page, const QString& name);
   QWidget* labelledChoice(const QString& label, QComboBox* box);
@@ -86,6 +90,7 @@ class StatisticsWindow : public QWidget {
   BarColumn* m_monthBars = nullptr;
   YearPage* m_yearPage = nullptr;
   QslPage* m_qslPage = nullptr;
+  std::array<AwardPageWidget*, 2> m_awardPages{};  // DXCC, CQ zones
   QComboBox* m_userBand = nullptr;
   QComboBox* m_userMode = nullptr;
   QCheckBox* m_allDigital = nullptr;

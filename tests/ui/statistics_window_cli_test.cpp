@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The statistics window shows, after a run, exactly what logsieve-cli --stats-json reports for
-// the same log and settings file: after a run started with "Go!" in the main window, and after a
-// run driven on the window's DesktopState alone.
+// the same log and settings file, award pages included: after a run started with "Go!" in the main
+// window, and after a run driven on the window's DesktopState alone.
 //
 // More logs can be compared by hand: LOGSIEVE_STATS_LOGS holds paths separated by ':' (each is
 // copied first, since a run writes beside its source), LOGSIEVE_STATS_PROFILE an optional
@@ -31,20 +31,27 @@ namespace {
 
 // Bands by BAND, by FREQ and neither; a BAND that FREQ does not replace; modes in and out of
 // the mode list; a record without a date and one with month 13; paper sent fewer than
-// received, eQSL received without sent.
+// received, eQSL received without sent. For the award pages: entities by DXCC and by COUNTRY,
+// DXCC 0 and an unknown number, zones "05" and "5a", a slot worked and then confirmed, and a
+// record without a band that counts in "All" alone.
 constexpr const char* kLog =
     "Statistics compared with the command line\r\n<ADIF_VER:5>3.1.0\r\n<EOH>\r\n"
-    "<CALL:4>K1AA <QSO_DATE:8>20230615 <BAND:3>20m <MODE:3>ssb <QSL_SENT:1>Y <EOR>\r\n"
+    "<CALL:4>K1AA <QSO_DATE:8>20230615 <BAND:3>20m <MODE:3>ssb <QSL_SENT:1>Y <DXCC:3>291 "
+    "<CQZ:1>5 <EOR>\r\n"
     "<CALL:4>K1AB <QSO_DATE:8>20230616 <BAND:3>20M <MODE:2>CW <QSL_SENT:1>N <QSL_RCVD:1>Y "
-    "<EQSL_QSL_RCVD:1>Y <EOR>\r\n"
+    "<EQSL_QSL_RCVD:1>Y <DXCC:3>291 <CQZ:1>5 <EOR>\r\n"
     "<CALL:4>K1AC <QSO_DATE:8>20210101 <FREQ:6>28.450 <MODE:4>RTTY <LOTW_QSL_SENT:1>Y "
-    "<LOTW_QSL_RCVD:1>Y <EOR>\r\n"
-    "<CALL:4>K1AD <QSO_DATE:8>20191231 <BAND:4>23cm <MODE:3>PKT <QSL_RCVD:1>y <EOR>\r\n"
-    "<CALL:4>K1AE <QSO_DATE:8>20230701 <BAND:4>13CM <MODE:4>SSTV <EQSL_QSL_RCVD:1>Y <EOR>\r\n"
-    "<CALL:4>K1AF <QSO_DATE:8>20231301 <BAND:3>60M <FREQ:6>5.3585 <MODE:4>JT65 <EOR>\r\n"
-    "<CALL:4>K1AG <BAND:2>6M <MODE:3>FT8 <LOTW_QSL_SENT:1>Y <EOR>\r\n"
+    "<LOTW_QSL_RCVD:1>Y <COUNTRY:7> Canada <CQZ:2>05 <EOR>\r\n"
+    "<CALL:4>K1AD <QSO_DATE:8>20191231 <BAND:4>23cm <MODE:3>PKT <QSL_RCVD:1>y <DXCC:1>0 "
+    "<EOR>\r\n"
+    "<CALL:4>K1AE <QSO_DATE:8>20230701 <BAND:4>13CM <MODE:4>SSTV <EQSL_QSL_RCVD:1>Y <DXCC:3>999 "
+    "<CQZ:2>5a <EOR>\r\n"
+    "<CALL:4>K1AF <QSO_DATE:8>20231301 <BAND:3>60M <FREQ:6>5.3585 <MODE:4>JT65 <DXCC:3>230 "
+    "<CQZ:2>14 <EOR>\r\n"
+    "<CALL:4>K1AG <BAND:2>6M <MODE:3>FT8 <LOTW_QSL_SENT:1>Y <DXCC:3>230 <CQZ:2>14 <EOR>\r\n"
     "<CALL:4>K1AH <QSO_DATE:8>19991105 <FREQ:7>144.300 <MODE:5>PSK31 <EOR>\r\n"
-    "<CALL:4>K1AI <QSO_DATE:8>20230617 <MODE:4>MT63 <EOR>\r\n";
+    "<CALL:4>K1AI <QSO_DATE:8>20230617 <MODE:4>MT63 <DXCC:1>1 <CQZ:1>4 <QSL_RCVD:1>Y "
+    "<EOR>\r\n";
 
 // User band 13CM, user mode JT65, all digital as one over a set that holds SSB and the user mode.
 std::string profileText() {
@@ -70,9 +77,7 @@ QJsonObject cliStatistics(const QString& log, const QString& profile, const QStr
   }
   QFile file(json);
   if (!file.open(QIODevice::ReadOnly)) return {};
-  QJsonObject statistics = QJsonDocument::fromJson(file.readAll()).object();
-  statistics.remove("awards");  // the window has no award pages to compare them with
-  return statistics;
+  return QJsonDocument::fromJson(file.readAll()).object();
 }
 
 // The desktop's way: the settings file names the log, which is analysed first; then the window
@@ -123,6 +128,7 @@ void runFromTheMainWindow(const std::string& source, const std::string& profileP
   desktop.find<QPushButton>("Button4")->click();
   QCOMPARE(desktop.prompter.boxes.back().kind, ui::BoxKind::Information);
   shown = testing::shownStatistics(window);
+  shown["awards"] = testing::shownAwards(window);
   shown["foundCount"] = desktop.find<QLabel>("Label13")->text().toLongLong();
 }
 
@@ -179,6 +185,7 @@ class StatisticsWindowCliTest : public QObject {
              filter::RunOutcome::Finished);
 
     QJsonObject shown = testing::shownStatistics(desk.window);
+    shown["awards"] = testing::shownAwards(desk.window);
     shown["foundCount"] = expected["foundCount"];
     QCOMPARE(shown, expected);
 

@@ -34,7 +34,7 @@ constexpr const char* kLog =
     "<CALL:4>K1AE <QSO_DATE:8>20230701 <BAND:3>40M <MODE:4>SSTV <EOR>\r\n";
 
 constexpr const char* kInactive = "   --- ";
-const char* const kPages[] = {"band", "mode", "month", "year", "qsl"};
+const char* const kPages[] = {"band", "mode", "month", "year", "qsl", "dxcc", "cqZones"};
 
 QJsonArray row(const char* title, const char* count, const char* share) {
   return {title, count, share};
@@ -217,7 +217,7 @@ class StatisticsWindowTest : public QObject {
 
   void copyToClipboardPutsAPictureThere_data() {
     QTest::addColumn<int>("page");
-    for (int page = 0; page < 5; ++page) QTest::newRow(kPages[page]) << page;
+    for (int page = 0; page < int(std::size(kPages)); ++page) QTest::newRow(kPages[page]) << page;
   }
   void copyToClipboardPutsAPictureThere() {
     QFETCH(int, page);

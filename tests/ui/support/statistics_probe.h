@@ -7,6 +7,8 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
 #include <QtTest>
 
 #include "filter/filter_run.h"
@@ -68,6 +70,63 @@ inline QJsonObject shownStatistics(const QWidget& window) {
                                {"eqslVisible", shown("eqslCaption")},
                                {"totalFiltered", label("totalFilteredLabel")->text()}}},
   };
+}
+
+// An award page in the shape of "awards" in --stats-json, read from its tables and labels.
+inline QJsonObject shownAwardPage(const QWidget& window, const QString& name) {
+  const QAbstractItemModel& rows = *window.findChild<QTableView*>(name + "Table")->model();
+  const QAbstractItemModel& totals = *window.findChild<QTableView*>(name + "Totals")->model();
+  QStringList columns;
+  QJsonArray bands;
+  for (int column = 0; column < rows.columnCount(); ++column) {
+    columns << rows.headerData(column, Qt::Horizontal).toString();
+    if (columns.back() != "All") bands.append(columns.back());
+  }
+  QJsonArray shownRows;
+  for (int row = 0; row < rows.rowCount(); ++row) {
+    // "291  UNITED STATES OF AMERICA", a zone "  5"
+    const QString title = rows.headerData(row, Qt::Vertical).toString().trimmed();
+    const QString number = title.section(' ', 0, 0);
+    const QString entity = title.section(' ', 1).trimmed();
+    QJsonObject marks;
+    for (int column = 0; column < rows.columnCount(); ++column) {
+      const QString mark = rows.index(row, column).data().toString();
+      if (!mark.isEmpty()) marks[columns[column]] = mark;
+    }
+    shownRows.append(QJsonArray{number.toLongLong(), entity.isEmpty() ? number : entity, marks});
+  }
+  const auto counts = [&](int row) {
+    QJsonObject byColumn;
+    for (int column = 0; column < totals.columnCount(); ++column)
+      byColumn[columns[column]] = totals.index(row, column).data().toString().toLongLong();
+    return byColumn;
+  };
+  const QString without = window.findChild<QLabel*>(name + "Without")->text();
+  return {{"bands", bands},
+          {"rows", shownRows},
+          {"worked", counts(0)},
+          {"confirmed", counts(1)},
+          {"without", without.section(' ', -1).toLongLong()}};
+}
+
+// Both award pages, each looked at: a page fills its tables when it is shown.
+inline QJsonObject shownAwards(ui::StatisticsWindow& window) {
+  window.show();
+  auto* pages = window.findChild<QTabWidget*>("pages");
+  const int before = pages->currentIndex();
+  QJsonObject awards;
+  const struct {
+    const char* tab;
+    const char* name;  // of the widgets, and the key in --stats-json
+  } awardPages[] = {{"DXCC", "dxcc"}, {"CQ zones", "cqZones"}};
+  for (const auto& page : awardPages) {
+    for (int tab = 0; tab < pages->count(); ++tab) {
+      if (pages->tabText(tab) == page.tab) pages->setCurrentIndex(tab);
+    }
+    awards[page.name] = shownAwardPage(window, page.name);
+  }
+  pages->setCurrentIndex(before);
+  return awards;
 }
 
 // A run of the DesktopState's source as "Go!" starts it, then the window shows the tables.

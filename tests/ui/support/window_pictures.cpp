@@ -20,7 +20,7 @@ bool saveStatisticsPictures(ui::StatisticsWindow& window, const QString& folder,
   window.show();
   static_cast<void>(QTest::qWaitForWindowExposed(&window));
   auto* pages = window.findChild<QTabWidget*>("pages");
-  const char* const pageNames[] = {"band", "mode", "month", "year", "qsl"};
+  const char* const pageNames[] = {"band", "mode", "month", "year", "qsl", "dxcc", "cq-zones"};
   const int shownPage = pages->currentIndex();
   for (int page = 0; page < pages->count(); ++page) {
     pages->setCurrentIndex(page);

@@ -11,8 +11,9 @@ class StatisticsWindow;
 namespace logsieve::testing {
 
 // Shows the window and saves each page and the digital modes dialog as PREFIX-band.png,
-// PREFIX-mode.png, PREFIX-month.png, PREFIX-year.png, PREFIX-qsl.png and
-// PREFIX-digital-modes.png in `folder`; false when a picture could not be written.
+// PREFIX-mode.png, PREFIX-month.png, PREFIX-year.png, PREFIX-qsl.png, PREFIX-dxcc.png,
+// PREFIX-cq-zones.png and PREFIX-digital-modes.png in `folder`; false when a picture could not
+// be written.
 bool saveStatisticsPictures(ui::StatisticsWindow& window, const QString& folder,
                             const QString& prefix);
 
