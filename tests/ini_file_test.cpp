@@ -241,7 +241,6 @@ TEST(IniFileStorage, LoadsWhatItSavedAndTellsAMissingFromAnUnreadableFile) {
   const IniFile::Load missing = IniFile::load(dir.file("none.ini"));
   EXPECT_FALSE(missing.found);
   EXPECT_EQ(missing.error, std::nullopt);
-
 }
 
 // Only a regular file of at most 1 MiB is read: a device or FIFO could give data without end,

@@ -57,7 +57,9 @@ std::size_t findNoCase(std::string_view text, std::string_view upperNeedle, std:
 
 bool equalsNoCase(std::string_view a, std::string_view b);
 
-constexpr bool isDigit(char c) { return c >= '0' && c <= '9'; }
+constexpr bool isDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 bool allDigits(std::string_view text);
 
 }  // namespace logsieve::base

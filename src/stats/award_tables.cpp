@@ -7,7 +7,6 @@
 
 #include "adif/field_readers.h"
 #include "base/numbers.h"
-#include "base/numbers.h"
 #include "base/text.h"
 
 namespace logsieve::stats {
