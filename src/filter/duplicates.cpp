@@ -64,7 +64,7 @@ struct PartEntries {
   std::string error;
 };
 
-// Takes the complete records the reader holds; false when `keepGoing` says to stop.
+// Takes the key and time of each complete record the reader holds.
 void takeRecords(adif::RecordReader& reader, const DuplicateKeys& keys,
                  std::vector<DuplicateEntry>& entries) {
   while (reader.recordComplete()) {
