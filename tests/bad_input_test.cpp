@@ -176,14 +176,18 @@ std::optional<RunResult> runChild(Mode mode, const std::vector<std::string>& arg
       const rlimit limit{bytes, bytes};
       if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(125);
     }
+    const auto addAsanOption = [](const char* option) {
+      const char* asan = std::getenv("ASAN_OPTIONS");
+      const std::string options = std::string(asan != nullptr ? asan : "") +
+                                  (asan != nullptr && *asan != 0 ? ":" : "") + option;
+      ::setenv("ASAN_OPTIONS", options.c_str(), 1);
+    };
+    // The leak check of a sanitized program needs a thread of its own at the end.
+    if (mode == Mode::OneProcessPerUser) addAsanOption("detect_leaks=0");
     if (plainFileSystem) {
       ::setenv("LD_PRELOAD", LOGSIEVE_PLAIN_FILE_SYSTEM, 1);
       // A sanitized program would refuse a library loaded before its runtime.
-      const char* asan = std::getenv("ASAN_OPTIONS");
-      const std::string options = std::string(asan != nullptr ? asan : "") +
-                                  (asan != nullptr && *asan != 0 ? ":" : "") +
-                                  "verify_asan_link_order=0";
-      ::setenv("ASAN_OPTIONS", options.c_str(), 1);
+      addAsanOption("verify_asan_link_order=0");
     }
     if (::chdir(scene.dir.path().c_str()) != 0) ::_exit(125);
     ::execv(LOGSIEVE_CLI_PATH, pointers.data());
