@@ -37,8 +37,8 @@ struct Record {
     m_indexed = false;
   }
 
-  // Position of the '<' of the first "<" NAME ":" in `upper`, or npos. The tags are indexed as
-  // the calls need them, so the many fields read from one record cost one pass over it at most.
+  // Position of the '<' of the first "<" NAME ":" in `upper`, or npos. The tags are indexed at
+  // the first call, so the many fields read from one record cost one pass over it.
   std::size_t findTag(std::string_view name) const {
     if (!isIndexed()) buildIndex();
     return m_index.find(upper, name);
@@ -49,7 +49,7 @@ struct Record {
     return m_indexed && m_indexedData == upper.data() && m_indexedSize == upper.size();
   }
   void buildIndex() const {
-    m_index.reset();
+    m_index.build(upper);
     m_indexed = true;
     m_indexedData = upper.data();
     m_indexedSize = upper.size();

@@ -129,6 +129,23 @@ inline Hits16 hits16(const char* data, char first, char second) {
 #endif
 }
 
+// Where `c` stands among the sixty-four bytes from `data`, all of which must be readable: bit k
+// for data[k].
+inline std::uint64_t hits64(const char* data, char c) {
+  std::uint64_t hits = 0;
+  for (unsigned k = 0; k < 4; ++k) {
+#if defined(LOGSIEVE_SIMD_SCAN)
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + 16 * k));
+    const auto part =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(c))));
+    hits |= std::uint64_t{part} << (16 * k);
+#else
+    for (unsigned i = 0; i < 16; ++i) hits |= std::uint64_t{data[16 * k + i] == c} << (16 * k + i);
+#endif
+  }
+  return hits;
+}
+
 // The first `c` from `from` on, or `end`. For a byte expected close by, as the ':' after a field
 // name: one comparison of sixteen bytes finds most, a memchr the rest.
 inline const char* findNear(const char* from, const char* end, char c) {

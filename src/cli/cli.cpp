@@ -226,8 +226,10 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   }
 
   stats::StatisticsTables statistics(statisticsOptions, referenceLists, '.');
-  filter::FilterRun run(settings, referenceLists, model.inventory(), &statistics, frontEnd,
-                        engineStop);
+  // Counting costs a good part of the run: only counts that are printed or written are taken.
+  const bool counted = options.stats || !options.statsJson.empty();
+  filter::FilterRun run(settings, referenceLists, model.inventory(),
+                        counted ? &statistics : nullptr, frontEnd, engineStop);
   run.setClock(clock);
   run.setSplitOptions(splitOptions);
   const filter::RunOutcome outcome = run.startRun(true);

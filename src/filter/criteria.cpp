@@ -78,12 +78,15 @@ CriteriaVerdict testCallAndQsoCount(const Record& record, const CriteriaContext&
   return CriteriaVerdict::Tested;
 }
 
-const lists::ListIndex* bandIndex(const CriteriaContext& context) {
-  return context.cache != nullptr ? &context.cache->bands() : nullptr;
+// Where a band or mode stands in its list, -1 when it is not there.
+int bandPosition(const CriteriaContext& context, std::string_view band) {
+  return context.cache != nullptr ? context.cache->bandPosition(band)
+                                  : lists::indexOfName(context.lists.bands, band);
 }
 
-const lists::ListIndex* modeIndex(const CriteriaContext& context) {
-  return context.cache != nullptr ? &context.cache->modes() : nullptr;
+int modePosition(const CriteriaContext& context, std::string_view mode) {
+  return context.cache != nullptr ? context.cache->modePosition(mode)
+                                  : lists::indexOfName(context.lists.modes, mode);
 }
 
 // Without QSO_DATE a record fails, rather than being dated by its first field's value.
@@ -99,19 +102,11 @@ bool datePasses(const Record& record, const CriteriaContext& context) {
          date <= context.cache->toText(settings.dateTo);
 }
 
-// Where a band or mode stands in its list, -1 when it is not there.
-int listPosition(std::string_view value, const std::vector<std::string>& list,
-                 const lists::ListIndex* index) {
-  return index != nullptr ? index->find(value) : lists::indexOfName(list, value);
-}
-
-// A band or mode looked up in its list: an unlisted value fails (with its message when messages
+// A band or mode at its place in its list: an unlisted value fails (with its message when messages
 // are shown), a listed one passes when it is selected.
-void testListed(const Record& record, const CriteriaContext& context, std::string_view value,
-                const std::vector<std::string>& list, const lists::ListIndex* index,
+void testListed(const Record& record, const CriteriaContext& context, int position,
                 const std::vector<bool>& selection, std::string_view invalidText, bool& flag,
                 std::vector<DataProblem>& problems) {
-  const int position = listPosition(value, list, index);
   if (position < 0) {
     reportInvalid(context, record, invalidText, problems);
     flag = false;
@@ -124,11 +119,11 @@ void testListed(const Record& record, const CriteriaContext& context, std::strin
 CriteriaVerdict testBand(const Record& record, const CriteriaContext& context, bool& flag,
                          std::vector<DataProblem>& problems) {
   if (const auto band = fieldValue(record, "BAND")) {
-    testListed(record, context, *band, context.lists.bands, bandIndex(context),
-               context.settings.selectedBands, kBadBand, flag, problems);
+    testListed(record, context, bandPosition(context, *band), context.settings.selectedBands,
+               kBadBand, flag, problems);
   } else if (const auto frequency = fieldValue(record, "FREQ")) {
-    testListed(record, context, adif::bandFromFrequency(*frequency), context.lists.bands,
-               bandIndex(context), context.settings.selectedBands, kBadFreq, flag, problems);
+    testListed(record, context, bandPosition(context, adif::bandFromFrequency(*frequency)),
+               context.settings.selectedBands, kBadFreq, flag, problems);
   } else {
     return missingInformation(context, record, kNoBandAndFreq, problems);
   }
@@ -140,15 +135,15 @@ CriteriaVerdict testMode(const Record& record, const CriteriaContext& context, b
   const auto mode = fieldValue(record, "MODE");
   if (!context.settings.matchSubmode) {
     if (!mode) return missingInformation(context, record, kNoMode, problems);
-    testListed(record, context, *mode, context.lists.modes, modeIndex(context),
-               context.settings.selectedModes, kBadMode, flag, problems);
+    testListed(record, context, modePosition(context, *mode), context.settings.selectedModes,
+               kBadMode, flag, problems);
     return CriteriaVerdict::Tested;
   }
   // Either value may name the mode (MFSK with SUBMODE FT4): a selected one passes, and only
   // when neither is in the list is the record's mode unknown.
   const auto submode = fieldValue(record, "SUBMODE");
   const auto position = [&](const std::optional<std::string_view>& value) {
-    return value ? listPosition(*value, context.lists.modes, modeIndex(context)) : -1;
+    return value ? modePosition(context, *value) : -1;
   };
   const int modeAt = position(mode);
   const int submodeAt = position(submode);

@@ -79,8 +79,9 @@ class CriteriaCache {
  public:
   explicit CriteriaCache(const lists::ReferenceLists& lists)
       : m_bands(lists.bands), m_modes(lists.modes) {}
-  const lists::ListIndex& bands() const { return m_bands; }
-  const lists::ListIndex& modes() const { return m_modes; }
+  // Where a band or mode stands in its list, as lists::indexOfName gives it.
+  int bandPosition(std::string_view band) const { return m_bands.find(band); }
+  int modePosition(std::string_view mode) const { return m_modes.find(mode); }
   std::string_view fromText(const CalendarDate& date) { return m_from.of(date); }
   std::string_view toText(const CalendarDate& date) { return m_to.of(date); }
 
