@@ -2,8 +2,6 @@
 #include "ui/award_page.h"
 
 #include <QAbstractTableModel>
-#include <QFile>
-#include <QFileDialog>
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -11,9 +9,8 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <optional>
 
-#include "settings/atomic_file.h"
+#include "ui/chosen_file.h"
 #include "ui/list_text.h"
 
 namespace logsieve::ui {
@@ -296,24 +293,15 @@ void AwardPageWidget::fitTitles() {
 }
 
 bool AwardPageWidget::saveCsv(const QString& path) {
-  const std::string text = stats::awardCsv(shownView(), m_page);
-  const std::optional<std::string> error =
-      settings::replaceFileAtomically(QFile::encodeName(path).toStdString(), text);
-  if (!error) return true;
-  m_prompter.ask(BoxKind::Error,
-                 QStringLiteral("Cannot write %1: %2").arg(path, QString::fromStdString(*error)));
-  return false;
+  return writeChosenFile(m_prompter, this, path, stats::awardCsv(shownView(), m_page));
 }
 
 void AwardPageWidget::askCsvPath() {
-  QFileDialog dialog(this, "Save as CSV");
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setNameFilter("CSV files (*.csv)");
-  dialog.setDefaultSuffix("csv");
   const QString page = textFromBytes(stats::awardPageTitle(m_page)).replace(' ', '-');
-  dialog.selectFile("awards-" + page.toLower() + ".csv");
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-  saveCsv(dialog.selectedFiles().constFirst());
+  if (const auto path = askSavePath(this, "Save as CSV", "CSV files (*.csv)", "csv",
+                                    "awards-" + page.toLower() + ".csv")) {
+    saveCsv(*path);
+  }
 }
 
 }  // namespace logsieve::ui

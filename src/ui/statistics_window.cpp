@@ -3,18 +3,15 @@
 
 #include <QBuffer>
 #include <QClipboard>
-#include <QFile>
-#include <QFileDialog>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <algorithm>
 #include <array>
-#include <optional>
 
-#include "settings/atomic_file.h"
 #include "stats/statistics_options.h"
+#include "ui/chosen_file.h"
 #include "ui/list_text.h"
 #include "ui/placement.h"
 
@@ -294,30 +291,20 @@ void StatisticsWindow::copyToClipboard() {
 bool StatisticsWindow::savePicture(const QString& path) {
   QByteArray png;
   QBuffer buffer(&png);
-  std::optional<std::string> error;
   if (!buffer.open(QIODevice::WriteOnly) || !grab().save(&buffer, "PNG")) {
-    error = "the picture could not be made";
-  } else {
-    error = settings::replaceFileAtomically(
-        QFile::encodeName(path).toStdString(),
-        std::string_view(png.constData(), static_cast<std::size_t>(png.size())));
+    cannotWrite(m_prompter, this, path, "the picture could not be made");
+    return false;
   }
-  if (!error) return true;
-  m_prompter.ask(BoxKind::Error,
-                 QStringLiteral("Cannot write %1: %2").arg(path, QString::fromStdString(*error)),
-                 {}, this);
-  return false;
+  return writeChosenFile(m_prompter, this, path,
+                         std::string_view(png.constData(), static_cast<std::size_t>(png.size())));
 }
 
 void StatisticsWindow::askPicturePath() {
-  QFileDialog dialog(this, "Save as PNG");
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setNameFilter("PNG pictures (*.png)");
-  dialog.setDefaultSuffix("png");
   const QString page = m_pages->tabText(m_pages->currentIndex()).remove('/').replace(' ', '-');
-  dialog.selectFile("statistics-" + page.toLower() + ".png");
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-  savePicture(dialog.selectedFiles().constFirst());
+  if (const auto path = askSavePath(this, "Save as PNG", "PNG pictures (*.png)", "png",
+                                    "statistics-" + page.toLower() + ".png")) {
+    savePicture(*path);
+  }
 }
 
 // Centred on the screen the first time; afterwards where the user left it.

@@ -164,6 +164,7 @@ class AwardPageTest : public QObject {
     QCOMPARE(desk.prompter.boxes.size(), 1u);
     QCOMPARE(desk.prompter.boxes[0].kind, ui::BoxKind::Error);
     QVERIFY(desk.prompter.boxes[0].text.startsWith("Cannot write " + nowhere + ": "));
+    QCOMPARE(desk.prompter.boxes[0].owner, page);  // in front of the statistics window
   }
 };
 
