@@ -34,7 +34,7 @@ using namespace logsieve;
 // Every box answered at once: OK, and Yes to the stop question.
 class AnsweringPrompter : public ui::Prompter {
  public:
-  Answer ask(ui::BoxKind kind, const QString& text, const QString&) override {
+  Answer ask(ui::BoxKind kind, const QString& text, const QString&, QWidget*) override {
     if (kind != ui::BoxKind::Information && kind != ui::BoxKind::Confirmation)
       std::fprintf(stderr, "%s\n", qPrintable(text));
     return kind == ui::BoxKind::Confirmation ? Answer::Yes : Answer::Ok;

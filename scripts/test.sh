@@ -8,7 +8,9 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 jobs=$(nproc)
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLOGSIEVE_WERROR=ON -DLOGSIEVE_BUILD_TESTS=ON >/dev/null
+# The bench tools too, so that a change of an interface they use cannot leave them broken.
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLOGSIEVE_WERROR=ON -DLOGSIEVE_BUILD_TESTS=ON \
+  -DLOGSIEVE_BUILD_BENCH=ON >/dev/null
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs" | tee build/ctest-summary.log
 passed=$(grep -oE 'tests passed, 0 tests failed out of [0-9]+' build/ctest-summary.log | grep -oE '[0-9]+$')
