@@ -285,27 +285,34 @@ const SplitCase kCases[] = {
 
 class SplitRunTest : public ::testing::TestWithParam<SplitCase> {};
 
+// Split, the second half is taken in once it has ended or, in lockstep, a few kilobytes at a time
+// while it runs, so that whatever ends it comes after some of it was taken in.
 TEST_P(SplitRunTest, GivesWhatOnePassInOrderGives) {
   const SplitCase& c = GetParam();
   const Log log = c.log();
-  const auto runOnce = [&](bool split) {
+  const auto runOnce = [&](bool split, bool lockstep) {
     SplitRun run(log, split);
+    run.splitOptions.intakeLockstep = lockstep;
+    run.splitOptions.intakeStep = 8 << 10;
     c.setUp(run);
     return run.outcome(run.run());
   };
-  const Outcome whole = runOnce(false);
-  const Outcome split = runOnce(true);
-  EXPECT_FALSE(whole.secondHalfTaken);
-  EXPECT_EQ(split.secondHalfTaken, c.secondHalfTaken);
-  EXPECT_EQ(split.outcome, whole.outcome);
-  EXPECT_TRUE(split.filtered == whole.filtered) << "the filtered outputs differ";
-  EXPECT_TRUE(split.unfiltered == whole.unfiltered) << "the unfiltered outputs differ";
-  EXPECT_EQ(split.statistics, whole.statistics);
-  EXPECT_EQ(split.messages, whole.messages);
-  EXPECT_EQ(split.found, whole.found);
-  EXPECT_EQ(split.other, whole.other);
-  EXPECT_GT(whole.found, 0);
-  EXPECT_EQ(split.positionPastMaximum, -1) << "the progress passed its maximum";
+  const Outcome whole = runOnce(false, false);
+  for (const bool lockstep : {false, true}) {
+    SCOPED_TRACE(lockstep ? "taken in while it runs" : "taken in as it comes");
+    const Outcome split = runOnce(true, lockstep);
+    EXPECT_FALSE(whole.secondHalfTaken);
+    EXPECT_EQ(split.secondHalfTaken, c.secondHalfTaken);
+    EXPECT_EQ(split.outcome, whole.outcome);
+    EXPECT_TRUE(split.filtered == whole.filtered) << "the filtered outputs differ";
+    EXPECT_TRUE(split.unfiltered == whole.unfiltered) << "the unfiltered outputs differ";
+    EXPECT_EQ(split.statistics, whole.statistics);
+    EXPECT_EQ(split.messages, whole.messages);
+    EXPECT_EQ(split.found, whole.found);
+    EXPECT_EQ(split.other, whole.other);
+    EXPECT_GT(whole.found, 0);
+    EXPECT_EQ(split.positionPastMaximum, -1) << "the progress passed its maximum";
+  }
   EXPECT_EQ(whole.positionPastMaximum, -1) << "the progress passed its maximum";
 }
 
@@ -359,6 +366,8 @@ TEST(SplitRunStop, WhileTheSecondHalfIsCopiedInLeavesWholeRecords) {
   const auto runStoppedAt = [&log](int stopAt) {
     SplitRun run(log, true);
     run.settings.useUniqueValueFilter = false;
+    run.splitOptions.intakeLockstep = true;  // the same pieces in every run
+    run.splitOptions.intakeStep = 8 << 20;
     int quiet = 0;
     int positionsBefore = 0;
     run.frontEnd.onEvents = [&](int) {

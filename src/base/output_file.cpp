@@ -303,6 +303,17 @@ std::uint64_t OutputFile::copyFrom(int source, std::uint64_t offset, std::uint64
   }
   return copied;
 }
+bool OutputFile::truncateTo(std::uint64_t size) {
+  if (m_fd < 0 || !m_error.empty() || size > m_size || !flush()) return false;
+  if (::ftruncate(m_fd, static_cast<off_t>(size)) != 0 ||
+      ::lseek(m_fd, static_cast<off_t>(size), SEEK_SET) < 0) {
+    fail("write", errno);
+    return false;
+  }
+  m_size = size;
+  return true;
+}
+
 bool OutputFile::flush() {
   if (m_writer) {
     if (const int error = m_writer->finish()) {

@@ -34,6 +34,12 @@ struct SplitOptions {
   ScanWidth scanWidth = widestScan();
   // How helper threads are started (reading ahead and writing behind too).
   ThreadStarter startThread = startHelperThread;
+  // How much a second part writes between the points where its outputs may be taken in while it
+  // still runs.
+  std::uint64_t intakeStep = std::uint64_t{4} << 20;
+  // For tests: a second part waits at each such point until its outputs have been taken in, so
+  // that they are taken in piece by piece whatever the timing.
+  bool intakeLockstep = false;
 };
 
 // Where a part may start in `window` (bytes of the file from some offset on): the offset in the
@@ -88,13 +94,13 @@ class SecondHalf {
   bool started() const { return m_thread.started(); }
   std::int64_t linesRead() const { return m_lines.get(); }
 
-  // Waits for the job to finish, calling `tick` about every 20 ms meanwhile so that the caller
+  // Waits for the job to finish, calling `tick` about every `interval` meanwhile so that the caller
   // can let events run; `tick` returns false to stop waiting, and the job is then stopped.
   // Whether the job finished.
-  bool wait(const std::function<bool()>& tick) {
-    using namespace std::chrono_literals;
+  bool wait(const std::function<bool()>& tick,
+            std::chrono::milliseconds interval = std::chrono::milliseconds{20}) {
     std::unique_lock lock(m_mutex);
-    while (!m_finishedChanged.wait_for(lock, 20ms, [this] { return m_result.has_value(); })) {
+    while (!m_finishedChanged.wait_for(lock, interval, [this] { return m_result.has_value(); })) {
       lock.unlock();
       const bool goOn = !tick || tick();
       lock.lock();

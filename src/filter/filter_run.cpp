@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
 #include <new>
+#include <utility>
 
 #include "adif/field_readers.h"
 #include "adif/record_rule.h"
@@ -284,22 +286,121 @@ void FilterRun::startSecondHalf() {
       base::folderOf(m_paths.filtered), m_splitOptions);
 }
 
-// The first half has been read up to the split point: waits for the second, and takes its
-// outputs when they still hold. Otherwise (the part gave up at a data problem or a failure, or
-// the settings were changed meanwhile) the run reads the second half itself.
+// A second half taken in piece by piece, from when the run reaches the split point while the
+// part still runs: how far its files are copied, the records it kept aside and how many of them
+// are decided, and what deciding them counted, kept apart until the part is taken whole.
+struct FilterRun::Intake {
+  Intake(SecondHalfRun& second, const FilterSettings& settings, const lists::ReferenceLists& lists,
+         const stats::StatisticsTables* runStatistics, adif::RecordStream& stream)
+      : filtered(second.filteredReader()),
+        unfiltered(second.unfilteredReader()),
+        pendingTexts(second.pendingReader()),
+        filteredBefore(stream.output(adif::Output::Filtered).size()),
+        unfilteredBefore(stream.output(adif::Output::Unfiltered).size()),
+        statistics(runStatistics != nullptr
+                       ? std::make_unique<stats::StatisticsTables>(runStatistics->options(), lists)
+                       : nullptr),
+        router(settings, statistics.get(), stream.output(adif::Output::Filtered),
+               stream.output(adif::Output::Unfiltered)) {}
+
+  std::uint64_t copied() const {
+    return filtered.offset() + unfiltered.offset() + pendingTexts.offset();
+  }
+
+  SecondHalfRun::PartReader filtered;
+  SecondHalfRun::PartReader unfiltered;
+  SecondHalfRun::PartReader pendingTexts;
+  std::uint64_t filteredBefore;  // the run's outputs before the part
+  std::uint64_t unfilteredBefore;
+  std::unique_ptr<stats::StatisticsTables> statistics;  // the kept-aside records that passed
+  RecordRouter router;
+  lists::NameSet claimed;  // the unique values those records took
+  std::vector<SecondHalfRun::Pending> pending;
+  std::size_t decided = 0;
+  std::string text;  // its storage serves one record after another
+};
+
+namespace {
+
+// Copies a part's file up to offset `end` into an output. A long stretch is copied by the
+// system, file to file, a piece at a time so that events run between; short ones (between the
+// records kept aside) and what the system cannot copy go through the buffers. A piece ends
+// anywhere in a record: a stop waits for the stretch's end.
+bool copyPart(adif::RecordStream& stream, FrontEnd& frontEnd, SecondHalfRun::PartReader& part,
+              adif::Output output, std::uint64_t end, std::string& error) {
+  constexpr std::uint64_t kSystemCopySize = std::uint64_t{256} << 10;
+  constexpr std::uint64_t kPiece = std::uint64_t{16} << 20;
+  while (end >= part.offset() + kSystemCopySize) {
+    frontEnd.processEvents();
+    const std::uint64_t length = std::min(end - part.offset(), kPiece);
+    const std::uint64_t copied = stream.copyWritten(output, part.fd(), part.offset(), length);
+    if (!stream.error().empty()) {
+      error = stream.error();
+      return false;
+    }
+    part.skipTo(part.offset() + copied);
+    if (copied < length) break;  // the rest goes through the buffers
+  }
+  if (!part.copyUpTo(end,
+                     [&](std::string_view piece) { return stream.writeWritten(output, piece); })) {
+    error = part.error().empty() ? stream.error() : part.error();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+// The first half has been read up to the split point. While the second still runs, what it has
+// written so far is taken in; once it has ended, the rest, when its outputs still hold.
+// Otherwise (the part gave up at a data problem or a failure, the settings were changed
+// meanwhile, or the disk has no room for the copy) what was taken in is given back and the run
+// reads the second half itself.
 FilterRun::Join FilterRun::joinSecondHalf(std::int64_t position) {
-  const bool finished = m_secondHalf->wait([&] {
-    showProgress(position);
-    m_frontEnd.processEvents();
-    return !stopConfirmed();
-  });
-  if (!finished) return Join::Stopped;
+  SecondHalfRun& part = *m_secondHalf;
+  const std::string folder = base::folderOf(m_paths.filtered);
+  std::unique_ptr<Intake> intake;
+  bool unfit = false;  // no use waiting for the part: the run reads it itself
+  // Looked in on often: what the part tells is taken in soon after.
+  constexpr std::chrono::milliseconds kIntakeInterval{2};
+  const bool finished = part.wait(
+      [&] {
+        showProgress(position);
+        m_frontEnd.processEvents();
+        if (stopConfirmed()) return false;
+        if (!secondHalfStillFits(part)) {
+          unfit = true;
+          return false;
+        }
+        if (!intake)
+          intake = std::make_unique<Intake>(part, m_settings, m_lists, m_statistics, m_stream);
+        return takeIn(*intake, part, false);
+      },
+      kIntakeInterval);
+  if (!m_error.empty()) return Join::Failed;
+  if (unfit) {
+    m_secondHalf.reset();
+    return giveBack(intake) ? Join::ReadOn : Join::Failed;
+  }
+  if (!finished) return giveBack(intake) ? Join::Stopped : Join::Failed;
   const std::unique_ptr<SecondHalfRun> second = std::move(m_secondHalf);
   if (!second->succeeded() || !secondHalfStillFits(*second) ||
-      !roomFor(base::folderOf(m_paths.filtered), second->outputSize())) {
-    return Join::ReadOn;
+      !roomFor(folder, second->outputSize() - (intake ? intake->copied() : 0))) {
+    return giveBack(intake) ? Join::ReadOn : Join::Failed;
   }
-  if (!mergeSecondHalf(*second)) return m_error.empty() ? Join::Stopped : Join::Failed;
+  if (!intake)
+    intake = std::make_unique<Intake>(*second, m_settings, m_lists, m_statistics, m_stream);
+  const bool taken = takeIn(*intake, *second, true);
+  // The kept-aside records decided count as the run's own, also when a stop came meanwhile.
+  m_router->addCounts(intake->router);
+  if (m_statistics != nullptr && intake->statistics != nullptr)
+    m_statistics->addCounts(*intake->statistics);
+  if (!taken) return m_error.empty() ? Join::Stopped : Join::Failed;
+  m_frontEnd.processEvents();
+  if (stopConfirmed()) return Join::Stopped;  // one that came while the last stretches were copied
+  m_router->addCounts(second->router());
+  if (m_statistics != nullptr && second->statistics() != nullptr)
+    m_statistics->addCounts(*second->statistics());
   m_frontEnd.setProgressPosition(std::min(position + second->linesRead(), m_progressMaximum));
   m_frontEnd.showFoundCount(foundCount());
   if (const std::int64_t line = second->unfinishedRecordLine())
@@ -316,74 +417,63 @@ bool FilterRun::secondHalfStillFits(const SecondHalfRun& second) const {
          m_statistics->layoutChanges() == m_statisticsLayout;
 }
 
-// Copies the second half's outputs in behind the first half's, deciding the records it kept
-// aside in their places. False on a failure (m_error) or a confirmed stop (m_error empty).
-bool FilterRun::mergeSecondHalf(SecondHalfRun& second) {
-  auto filtered = second.filteredReader();
-  auto unfiltered = second.unfilteredReader();
-  auto pendingTexts = second.pendingReader();
-  const auto copyInto = [this](adif::Output output) {
-    return [this, output](std::string_view piece) { return m_stream.writeWritten(output, piece); };
-  };
-  // A long stretch is copied by the system, file to file, a piece at a time so that events run
-  // between; short ones (between the records kept aside) and what the system cannot copy go
-  // through the buffers. A piece ends anywhere in a record: a stop waits for the stretch's end.
-  const auto copyPart = [&](SecondHalfRun::PartReader& part, adif::Output output,
-                            std::uint64_t end) {
-    constexpr std::uint64_t kSystemCopySize = std::uint64_t{256} << 10;
-    constexpr std::uint64_t kPiece = std::uint64_t{16} << 20;
-    while (end >= part.offset() + kSystemCopySize) {
-      m_frontEnd.processEvents();
-      const std::uint64_t length = std::min(end - part.offset(), kPiece);
-      const std::uint64_t copied = m_stream.copyWritten(output, part.fd(), part.offset(), length);
-      if (!m_stream.error().empty()) {
-        m_error = m_stream.error();
-        return false;
-      }
-      part.skipTo(part.offset() + copied);
-      if (copied < length) break;  // the rest goes through the buffers
-    }
-    if (!part.copyUpTo(end, copyInto(output))) {
-      m_error = part.error().empty() ? m_stream.error() : part.error();
-      return false;
-    }
+// Copies in what the second half has written so far (all of it, when `whole`: the part has
+// ended), deciding the records it kept aside in their places: each output is copied up to such
+// a record only when that record goes into it. While the part runs, nothing is copied when the
+// disk has no room for it beside the part's files. False on a failure (m_error) or, when
+// `whole`, a confirmed stop (m_error empty).
+bool FilterRun::takeIn(Intake& intake, SecondHalfRun& second, bool whole) {
+  const SecondHalfRun::Progress progress = second.takeProgress(intake.pending);
+  if (!whole && !roomFor(base::folderOf(m_paths.filtered), progress.total() - intake.copied()))
     return true;
-  };
-
-  // Each output is copied up to a record kept aside only when that record goes into it: the
-  // other output's stretches before and after it are copied as one.
-  std::string text;
-  std::size_t decided = 0;
-  for (const SecondHalfRun::Pending& pending : second.pending()) {
-    if ((++decided & 0x3ff) == 0) {
+  intake.filtered.extendTo(progress.filtered);
+  intake.unfiltered.extendTo(progress.unfiltered);
+  intake.pendingTexts.extendTo(progress.pendingTexts);
+  for (; intake.decided < intake.pending.size(); ++intake.decided) {
+    if (whole && ((intake.decided + 1) & 0x3ff) == 0) {
       m_frontEnd.processEvents();
       if (stopConfirmed()) return false;
     }
-    if (!pendingTexts.read(pending.length, text)) {
-      m_error = pendingTexts.error();
+    const SecondHalfRun::Pending& pending = intake.pending[intake.decided];
+    if (!intake.pendingTexts.read(pending.length, intake.text)) {
+      m_error = intake.pendingTexts.error();
       return false;
     }
-    adif::Record record(std::move(text));
-    const bool passes = passesUniqueValue(record, m_settings, m_uniqueValues);
-    const bool copied = passes
-                            ? copyPart(filtered, adif::Output::Filtered, pending.filteredAt)
-                            : copyPart(unfiltered, adif::Output::Unfiltered, pending.unfilteredAt);
+    adif::Record record(std::move(intake.text));
+    // First with its value unless the first half or an earlier such record had it.
+    const auto value = adif::fieldValue(record, m_settings.uniqueField);
+    const bool passes = value && !m_uniqueValues.contains(*value) && intake.claimed.insert(*value);
+    const bool copied = passes ? copyPart(m_stream, m_frontEnd, intake.filtered,
+                                          adif::Output::Filtered, pending.filteredAt, m_error)
+                               : copyPart(m_stream, m_frontEnd, intake.unfiltered,
+                                          adif::Output::Unfiltered, pending.unfilteredAt, m_error);
     if (!copied) return false;
-    if (!m_router->route(record, passes)) {
-      m_error = m_router->error();
+    if (!intake.router.route(record, passes)) {
+      m_error = intake.router.error();
       return false;
     }
-    text = std::move(record.text);  // its storage serves the next one
+    intake.text = std::move(record.text);
   }
-  if (!copyPart(filtered, adif::Output::Filtered, filtered.size()) ||
-      !copyPart(unfiltered, adif::Output::Unfiltered, unfiltered.size())) {
-    return false;
+  return copyPart(m_stream, m_frontEnd, intake.filtered, adif::Output::Filtered, progress.filtered,
+                  m_error) &&
+         copyPart(m_stream, m_frontEnd, intake.unfiltered, adif::Output::Unfiltered,
+                  progress.unfiltered, m_error);
+}
+
+// Cuts the outputs back to the first half, as if nothing of the second had been taken in; false
+// (m_error) when that failed.
+bool FilterRun::giveBack(std::unique_ptr<Intake>& intake) {
+  if (!intake) return true;
+  for (const auto& [output, size] :
+       {std::pair{adif::Output::Filtered, intake->filteredBefore},
+        std::pair{adif::Output::Unfiltered, intake->unfilteredBefore}}) {
+    base::OutputFile& file = m_stream.output(output);
+    if (!file.truncateTo(size)) {
+      m_error = file.error();
+      return false;
+    }
   }
-  m_frontEnd.processEvents();
-  if (stopConfirmed()) return false;  // one that came while the last stretches were copied
-  m_router->addCounts(second.router());
-  if (m_statistics != nullptr && second.statistics() != nullptr)
-    m_statistics->addCounts(*second.statistics());
+  intake.reset();
   return true;
 }
 

@@ -72,8 +72,10 @@ class FilterRun {
   bool showProblems(const std::vector<DataProblem>& problems);
   Routing route(const adif::Record& record, bool passes);
   void startSecondHalf();
+  struct Intake;
   Join joinSecondHalf(std::int64_t position);
-  bool mergeSecondHalf(SecondHalfRun& second);
+  bool takeIn(Intake& intake, SecondHalfRun& second, bool whole);
+  bool giveBack(std::unique_ptr<Intake>& intake);
   bool secondHalfStillFits(const SecondHalfRun& second) const;
   // Whether a stop was asked for and, asked, confirmed (an unconfirmed one is forgotten).
   bool stopConfirmed();

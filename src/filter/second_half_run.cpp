@@ -59,6 +59,8 @@ std::unique_ptr<SecondHalfRun> SecondHalfRun::start(
   auto part = std::make_unique<SecondHalfRun>(settings, options, lists, inventory, externalValues,
                                               duplicates);
   if (!part->open(settings.fileName, split, outputDirectory, splitOptions)) return nullptr;
+  part->m_intakeStep = splitOptions.intakeStep;
+  part->m_intakeLockstep = splitOptions.intakeLockstep;
   part->m_job.emplace(
       [raw = part.get()](const std::stop_token& stop, base::LinesRead& lines) {
         bool succeeded = false;
@@ -119,7 +121,7 @@ bool SecondHalfRun::readAll(const std::stop_token& stop, base::LinesRead& linesR
     std::int64_t lines = 0;
     switch (m_reader.readLines(adif::kLinesPerRead, lines)) {
       case adif::RecordReader::Step::End:
-        return m_filtered.flushAll() && m_unfiltered.flushAll() && m_pendingTexts.flushAll();
+        return tellProgress(stop);
       case adif::RecordReader::Step::Failed:
         return false;
       case adif::RecordReader::Step::Line:
@@ -130,8 +132,34 @@ bool SecondHalfRun::readAll(const std::stop_token& stop, base::LinesRead& linesR
       if (!testAndRoute(m_reader.record())) return false;
       m_reader.finishRecord();
     }
+    if (outputSize() - m_toldSize >= m_intakeStep && !tellProgress(stop)) return false;
   }
   return false;
+}
+
+bool SecondHalfRun::tellProgress(const std::stop_token& stop) {
+  if (!m_filtered.flushAll() || !m_unfiltered.flushAll() || !m_pendingTexts.flushAll())
+    return false;
+  m_toldSize = outputSize();
+  std::unique_lock lock(m_progressMutex);
+  m_progress = {m_filtered.size(), m_unfiltered.size(), m_pendingTexts.size()};
+  m_told.insert(m_told.end(), m_pending.begin(), m_pending.end());
+  m_pending.clear();
+  ++m_timesTold;
+  if (m_intakeLockstep) {
+    m_progressTaken.wait(lock, stop, [&] { return m_timesTaken == m_timesTold; });
+    return !stop.stop_requested();
+  }
+  return true;
+}
+
+SecondHalfRun::Progress SecondHalfRun::takeProgress(std::vector<Pending>& pending) {
+  std::lock_guard lock(m_progressMutex);
+  pending.insert(pending.end(), m_told.begin(), m_told.end());
+  m_told.clear();
+  m_timesTaken = m_timesTold;
+  m_progressTaken.notify_all();
+  return m_progress;
 }
 
 // As the run tests a record, except that a data problem gives the part up and the records that
@@ -145,7 +173,8 @@ bool SecondHalfRun::testAndRoute(const adif::Record& record) {
     const auto value = adif::fieldValue(record, m_settings.uniqueField);
     // A value met before in this part fails whatever the part before holds.
     if (value && m_uniqueValues.insert(*value)) {
-      if (m_pending.size() == kMostKeptAside) return false;
+      if (m_keptAside == kMostKeptAside) return false;
+      ++m_keptAside;
       m_pending.push_back({m_filtered.size(), m_unfiltered.size(), record.text.size()});
       return m_pendingTexts.write(record.text);
     }

@@ -2,9 +2,12 @@
 #pragma once
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <stop_token>
 #include <string>
@@ -27,7 +30,8 @@ namespace logsieve::filter {
 
 // The records after a split point of a large source, tested on a thread of their own while the
 // run goes through the part before it. The outputs go to unnamed temporary files beside the
-// run's outputs, for the run to copy in behind its own when it reaches the split point.
+// run's outputs, for the run to copy in behind its own from the split point on, while the part
+// still runs: every few megabytes it writes its files out and tells how far they reach.
 //
 // The part tests and routes its records as the run does (see RecordRouter). It gives up (and
 // the run reads it itself) at anything that needs the user or a message: a data problem, a read
@@ -61,6 +65,8 @@ class SecondHalfRun {
       return true;
     }
     std::uint64_t size() const { return m_size; }
+    // The file has grown to `size` bytes.
+    void extendTo(std::uint64_t size) { m_size = size; }
     // Where the next byte to hand out stands in the file, and the file.
     std::uint64_t offset() const { return m_offset; }
     int fd() const { return m_fd; }
@@ -109,7 +115,9 @@ class SecondHalfRun {
   std::int64_t unfinishedRecordLine() const { return m_reader.unfinishedRecordLine(); }
   // Waits for the part to end, calling `tick` meanwhile (see base::SecondHalf::wait); whether
   // it has ended.
-  bool wait(const std::function<bool()>& tick) { return m_job->wait(tick); }
+  bool wait(const std::function<bool()>& tick, std::chrono::milliseconds interval) {
+    return m_job->wait(tick, interval);
+  }
 
   // After the part has ended: whether it read to the end of the source with nothing given up.
   bool succeeded() const { return m_job->result(); }
@@ -119,19 +127,31 @@ class SecondHalfRun {
   // What the part routed, with its counts.
   const RecordRouter& router() const { return m_router; }
   const stats::StatisticsTables* statistics() const { return m_statistics.get(); }
-  const std::vector<Pending>& pending() const { return m_pending; }
-  // What taking in the part writes to the outputs.
+  // How far the part's files reach with whole records, all written out.
+  struct Progress {
+    std::uint64_t filtered = 0;
+    std::uint64_t unfiltered = 0;
+    std::uint64_t pendingTexts = 0;
+    std::uint64_t total() const { return filtered + unfiltered + pendingTexts; }
+  };
+  // The progress last told, with the records kept aside within it appended to `pending` (those
+  // not appended before); may be called while the part runs.
+  Progress takeProgress(std::vector<Pending>& pending);
+  // After the part has ended: what taking it in writes to the outputs.
   std::uint64_t outputSize() const {
     return m_filtered.size() + m_unfiltered.size() + m_pendingTexts.size();
   }
-  PartReader filteredReader() const { return {m_filtered, m_filtered.size()}; }
-  PartReader unfilteredReader() const { return {m_unfiltered, m_unfiltered.size()}; }
-  PartReader pendingReader() const { return {m_pendingTexts, m_pendingTexts.size()}; }
+  // Readers of the part's files, empty until extended to the progress told.
+  PartReader filteredReader() const { return {m_filtered, 0}; }
+  PartReader unfilteredReader() const { return {m_unfiltered, 0}; }
+  PartReader pendingReader() const { return {m_pendingTexts, 0}; }
 
  private:
   bool open(const std::string& sourcePath, std::uint64_t split, const std::string& outputDirectory,
             const base::SplitOptions& splitOptions);
   bool readAll(const std::stop_token& stop, base::LinesRead& linesRead);
+  // Writes the files out and tells how far they reach; false when writing failed.
+  bool tellProgress(const std::stop_token& stop);
   bool testAndRoute(const adif::Record& record);
 
   FilterSettings m_settings;
@@ -148,7 +168,17 @@ class SecondHalfRun {
   base::OutputFile m_pendingTexts;
   RecordRouter m_router;
   lists::NameSet m_uniqueValues;
-  std::vector<Pending> m_pending;
+  std::vector<Pending> m_pending;  // kept aside since the progress was last told
+  std::size_t m_keptAside = 0;
+  std::uint64_t m_intakeStep = 0;
+  bool m_intakeLockstep = false;
+  std::uint64_t m_toldSize = 0;  // of all three files when the progress was last told
+  std::mutex m_progressMutex;    // guards the five below
+  std::condition_variable_any m_progressTaken;
+  Progress m_progress;
+  std::vector<Pending> m_told;  // kept aside within m_progress, not yet taken
+  std::uint64_t m_timesTold = 0;
+  std::uint64_t m_timesTaken = 0;               // m_timesTold when the progress was last taken
   std::optional<base::SecondHalf<bool>> m_job;  // last: ended before the rest goes
 };
 
