@@ -46,6 +46,24 @@ TEST(OutputFile, LargeOutputArrivesWholeAndInOrder) {
 
 // An output replaces what stands at its name only when closed, and never writes through it; until
 // then it can be read back, and discarded it leaves nothing behind.
+// Cut back past what the background writer already wrote, the file goes on from there as if
+// the rest had never been written.
+TEST(OutputFile, CutBackGoesOnFromThere) {
+  const testing::TempDir dir;
+  const std::string path = dir.file("out.adi");
+  OutputFile out;
+  ASSERT_TRUE(out.create(path));
+  const std::string kept(std::size_t{3} << 20, 'k');
+  ASSERT_TRUE(out.write(kept));
+  ASSERT_TRUE(out.write(std::string(std::size_t{5} << 20, 'x')));
+  ASSERT_TRUE(out.truncateTo(kept.size()));
+  EXPECT_EQ(out.size(), kept.size());
+  EXPECT_FALSE(out.truncateTo(kept.size() + 1));  // never longer than written
+  ASSERT_TRUE(out.write("<EOR>"));
+  ASSERT_TRUE(out.close());
+  EXPECT_EQ(testing::readFile(path), kept + "<EOR>");
+}
+
 TEST(OutputFile, ReplacesWhatStandsAtItsNameOnlyWhenClosed) {
   const testing::TempDir dir;
   const std::string victim = dir.write("victim.txt", "PRECIOUS");

@@ -61,8 +61,8 @@ class OutputFile {
   std::uint64_t copyFrom(int source, std::uint64_t offset, std::uint64_t length);
   // The bytes given to write() since the file was created.
   std::uint64_t size() const { return m_size; }
-  // Cuts the file back to its first `size` bytes (no more than size()), as if only those had been
-  // written. False with error() set when that failed.
+  // Cuts the file back to its first `size` bytes, as if only those had been written. False when
+  // `size` is more than size(), or with error() set when cutting failed.
   bool truncateTo(std::uint64_t size);
   // Writes out everything buffered; the file stays open. False when a write failed.
   bool flushAll() { return m_fd >= 0 && m_error.empty() && flush(); }

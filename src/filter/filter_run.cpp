@@ -430,9 +430,11 @@ bool FilterRun::takeIn(Intake& intake, SecondHalfRun& second, bool whole) {
   intake.unfiltered.extendTo(progress.unfiltered);
   intake.pendingTexts.extendTo(progress.pendingTexts);
   for (; intake.decided < intake.pending.size(); ++intake.decided) {
-    if (whole && ((intake.decided + 1) & 0x3ff) == 0) {
+    if (((intake.decided + 1) & 0x3ff) == 0) {
       m_frontEnd.processEvents();
-      if (stopConfirmed()) return false;
+      // While the part runs, the wait asks the stop question.
+      if (!whole && m_stopRequested) return true;
+      if (whole && stopConfirmed()) return false;
     }
     const SecondHalfRun::Pending& pending = intake.pending[intake.decided];
     if (!intake.pendingTexts.read(pending.length, intake.text)) {
