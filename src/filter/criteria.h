@@ -124,6 +124,10 @@ CriteriaAnswer evaluateCriteria(const adif::Record& record, const CriteriaContex
 // passing record with its value (the value is then remembered).
 bool passesUniqueValue(const adif::Record& record, const FilterSettings& settings,
                        lists::NameSet& uniqueValues);
+// The same where the values met so far are `before` (left as they are) and `since`, which
+// remembers the value.
+bool passesUniqueValue(const adif::Record& record, const FilterSettings& settings,
+                       const lists::NameSet& before, lists::NameSet& since);
 
 // Reads the external data file: every line upper-cased, untrimmed, empty lines skipped. On
 // failure, the text to show, naming the file and the problem. `keepGoing` is called every few

@@ -14,6 +14,12 @@ bool passesUniqueValue(const adif::Record& record, const FilterSettings& setting
   return value && uniqueValues.insert(*value);
 }
 
+bool passesUniqueValue(const adif::Record& record, const FilterSettings& settings,
+                       const lists::NameSet& before, lists::NameSet& since) {
+  const auto value = adif::fieldValue(record, settings.uniqueField);
+  return value && !before.contains(*value) && since.insert(*value);
+}
+
 ExternalValuesLoad loadExternalValues(const std::string& path, lists::NameSet& values,
                                       const std::function<bool()>& keepGoing) {
   values.clear();

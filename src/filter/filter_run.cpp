@@ -424,8 +424,8 @@ bool FilterRun::secondHalfStillFits(const SecondHalfRun& second) const {
 // `whole`, a confirmed stop (m_error empty).
 bool FilterRun::takeIn(Intake& intake, SecondHalfRun& second, bool whole) {
   const SecondHalfRun::Progress progress = second.takeProgress(intake.pending);
-  if (!whole && !roomFor(base::folderOf(m_paths.filtered), progress.total() - intake.copied()))
-    return true;
+  const std::uint64_t toCopy = progress.total() - intake.copied();
+  if (!whole && (toCopy == 0 || !roomFor(base::folderOf(m_paths.filtered), toCopy))) return true;
   intake.filtered.extendTo(progress.filtered);
   intake.unfiltered.extendTo(progress.unfiltered);
   intake.pendingTexts.extendTo(progress.pendingTexts);
@@ -443,8 +443,7 @@ bool FilterRun::takeIn(Intake& intake, SecondHalfRun& second, bool whole) {
     }
     adif::Record record(std::move(intake.text));
     // First with its value unless the first half or an earlier such record had it.
-    const auto value = adif::fieldValue(record, m_settings.uniqueField);
-    const bool passes = value && !m_uniqueValues.contains(*value) && intake.claimed.insert(*value);
+    const bool passes = passesUniqueValue(record, m_settings, m_uniqueValues, intake.claimed);
     const bool copied = passes ? copyPart(m_stream, m_frontEnd, intake.filtered,
                                           adif::Output::Filtered, pending.filteredAt, m_error)
                                : copyPart(m_stream, m_frontEnd, intake.unfiltered,
