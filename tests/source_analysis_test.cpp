@@ -363,6 +363,7 @@ TEST(SourceAnalysis, LinesTakenManyAtOnceFindWhatLinesOneByOneFind) {
     base::LineReader reader;
     ASSERT_FALSE(reader.open(a.dir.file("log.adi")).has_value());
     for (std::string_view line; reader.next(line);) gatherer.addLine(line);
+    gatherer.finish();
     gatherer.sortNames();
     EXPECT_EQ(a.inventory.fieldNames, expected.fieldNames);
     for (const std::string& call : calls) {

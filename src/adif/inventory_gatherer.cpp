@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <limits>
 
 #include "adif/field_readers.h"
@@ -49,6 +50,27 @@ void InventoryGatherer::addLine(std::string_view line) {
 
 void InventoryGatherer::finish() {
   if (m_scanner.inNotes()) act(m_scanner.end(), m_notesLineStart);
+  countHeldCall();
+}
+
+void InventoryGatherer::countHeldCall() {
+  if (m_heldCall.size == 0) return;
+  m_inventory.countCall(std::string_view(m_heldCall.bytes.data(), m_heldCall.size),
+                        m_heldCall.hash);
+  m_heldCall.size = 0;
+}
+
+inline void InventoryGatherer::countCall(std::string_view call, std::uint64_t hash) {
+  if (call.empty()) return;
+  m_inventory.prefetchCallEntry(hash);
+  countHeldCall();
+  if (call.size() > m_heldCall.bytes.size()) {
+    m_inventory.countCall(call, hash);
+    return;
+  }
+  std::memcpy(m_heldCall.bytes.data(), call.data(), call.size());
+  m_heldCall.size = call.size();
+  m_heldCall.hash = hash;
 }
 
 // `lineStart`: where the blank before the line (the first of a NOTES value's lines) stands.
@@ -107,6 +129,7 @@ inline bool InventoryGatherer::addRecordLine(std::string_view line) {
   std::size_t notesIndex = m_notesIndex;
   bool callFound = false;
   std::string_view call;
+  std::uint64_t callHash = 0;
   base::ByteScanner lt(line, '<');
   while (lt.next()) {
     const std::size_t at = lt.position();
@@ -126,7 +149,8 @@ inline bool InventoryGatherer::addRecordLine(std::string_view line) {
         callIndex = kNoName;
         callFound = true;
         call = countedValueAt(line, at + 6);
-        m_inventory.prefetchCall(call);
+        callHash = SourceInventory::callHash(call);
+        m_inventory.prefetchCall(callHash);
       }
       // The first NOTES tag: a value that runs past the line takes the lines after it.
       if (index == notesIndex) {
@@ -138,7 +162,7 @@ inline bool InventoryGatherer::addRecordLine(std::string_view line) {
     }
     if (endTag) {
       if (lt.next()) return false;  // a second record, or a "<" in what follows
-      if (callFound) m_inventory.countCall(call);
+      if (callFound) countCall(call, callHash);
       if (m_watch != nullptr) [[unlikely]]
         m_watch->record(line, callFound ? &call : nullptr);
       return true;
@@ -154,6 +178,7 @@ inline void InventoryGatherer::analyseRecord(std::string_view text) {
   const char* colon = begin;
   std::size_t callTag = npos;
   std::string_view call;
+  std::uint64_t callHash = 0;
   for (base::ByteScanner lt(text, '<'); lt.next();) {
     const char* const start = begin + lt.position() + 1;
     if (colon < start) {
@@ -168,10 +193,11 @@ inline void InventoryGatherer::analyseRecord(std::string_view text) {
       // the names: its slot is fetched meanwhile.
       callTag = lt.position();
       call = countedValueAt(text, callTag + 6);
-      m_inventory.prefetchCall(call);
+      callHash = SourceInventory::callHash(call);
+      m_inventory.prefetchCall(callHash);
     }
   }
-  if (callTag != npos) m_inventory.countCall(call);
+  if (callTag != npos) countCall(call, callHash);
   if (m_watch != nullptr) [[unlikely]]
     m_watch->record(text, callTag != npos ? &call : nullptr);
 }

@@ -47,8 +47,12 @@ class InventoryGatherer {
     addLine(line);
     return 1;
   }
-  // At the end of the file: a NOTES value cut short by it ends its record as the run reads it.
+  // At the end of the file: a NOTES value cut short by it ends its record as the run reads it,
+  // and the call held back from the last record is counted.
   void finish();
+  // Counts the call held back from the last record (see countCall), where the reading stops
+  // short of the end.
+  void countHeldCall();
   // Past the header, with no record begun: another gatherer can have read what follows.
   bool betweenRecords() const {
     return !m_scanner.inHeader() && !m_scanner.inNotes() && m_record.size() == m_start;
@@ -89,6 +93,9 @@ class InventoryGatherer {
   std::size_t cachedNameIndex(const char* start, std::size_t length, const char* end);
   // The place of the upper-case name in fieldNames, which gains it when it is new.
   std::size_t internName(std::string_view upper);
+  // Counts the call of a record one record late (or at finish), so that its entry in the table
+  // is fetched while the next record is read: the table of a log outgrows the caches.
+  void countCall(std::string_view call, std::uint64_t hash);
 
   // A name of up to sixteen bytes as it stands: two words, zero-padded, and its length.
   struct NameKey {
@@ -124,6 +131,12 @@ class InventoryGatherer {
   RecordCuts m_cuts;
   std::size_t m_notesLineStart = 0;  // where the line that began a NOTES value stands
   RecordWatch* m_watch = nullptr;
+  struct HeldCall {
+    std::array<char, 24> bytes;  // a longer call is counted at once
+    std::size_t size = 0;        // 0: none held (an empty call is never counted)
+    std::uint64_t hash = 0;
+  };
+  HeldCall m_heldCall;
   std::string m_record;
   std::size_t m_start = 0;
   std::array<char, kMaxNameLength> m_name;  // the name being looked up, upper-cased

@@ -37,6 +37,7 @@ PartInventory analysePart(const std::string& path, std::uint64_t begin, base::Sc
     linesRead.update(lines);
     if (stop.stop_requested() || stopRequested) {
       linesRead.publish(lines);
+      analyser.countHeldCall();
       return part;
     }
   }
@@ -44,7 +45,11 @@ PartInventory analysePart(const std::string& path, std::uint64_t begin, base::Sc
   // A failed reading is done again by the first thread, so that its message names the right
   // line.
   part.complete = reader.error().empty();
-  if (part.complete) analyser.finish();
+  if (part.complete) {
+    analyser.finish();
+  } else {
+    analyser.countHeldCall();
+  }
   return part;
 }
 
@@ -114,6 +119,7 @@ AnalysisOutcome analyseSourceFile(
   }
   const auto secondLines = [&] { return second ? second->linesRead() : 0; };
   const auto stopped = [&] {
+    analyser.countHeldCall();
     if (second) {
       second->cancel();
       inventory.addCalls(second->result().inventory);  // the call lists stay as gathered

@@ -21,10 +21,10 @@ std::optional<std::int64_t> SourceInventory::linesIfUnchanged(const std::string&
   return countedLines->lines;
 }
 
-void SourceInventory::countCall(std::string_view call) {
+void SourceInventory::countCall(std::string_view call, std::uint64_t hash) {
   if (call.empty()) return;
   bool added = false;
-  std::uint8_t& count = m_calls.insert(call, added);
+  std::uint8_t& count = m_calls.insert(call, hash, added);
   if (count < kLastList) ++count;
 }
 

@@ -34,10 +34,14 @@ struct SourceInventory {
 
   // One more record with this call: the call moves up from list n to list n + 1, and stays in
   // list 11 once there. An empty call is never found afterwards, so it is not kept.
-  void countCall(std::string_view call);
-  // Starts fetching what countCall(call) will touch, so that the memory access overlaps other
-  // work: a log with many calls keeps them in more memory than the caches hold.
-  void prefetchCall(std::string_view call) const { m_calls.prefetch(call); }
+  void countCall(std::string_view call) { countCall(call, callHash(call)); }
+  // The same in steps, so that the memory it touches is fetched while other work goes on (a log
+  // with many calls keeps them in more memory than the caches hold): prefetchCall, a while later
+  // prefetchCallEntry, a while later still countCall, each with the call's callHash.
+  static std::uint64_t callHash(std::string_view call) { return lists::FoldedTable::hashOf(call); }
+  void prefetchCall(std::uint64_t hash) const { m_calls.prefetch(hash); }
+  void prefetchCallEntry(std::uint64_t hash) const { m_calls.prefetchEntry(hash); }
+  void countCall(std::string_view call, std::uint64_t hash);
   void clearCalls() { m_calls.clear(); }
   // Adds the calls counted in `other` (another part of the same file) to these.
   void addCalls(const SourceInventory& other);

@@ -143,21 +143,33 @@ std::size_t FoldedTable::findSlot(std::string_view key, std::uint64_t hash) cons
   }
 }
 
+std::uint64_t FoldedTable::hashOf(std::string_view key) {
+  return foldedHash(key);
+}
+
 const std::uint8_t* FoldedTable::find(std::string_view key) const {
   if (key.empty() || m_slotCount == 0) return nullptr;
   const std::uint64_t value = slot(findSlot(key, foldedHash(key)));
   return value == 0 ? nullptr : entryAt(placeOf(value)).count;
 }
 
-void FoldedTable::prefetch(std::string_view key) const {
-  if (key.empty() || m_slotCount == 0) return;
-  __builtin_prefetch(m_slots.data() + (foldedHash(key) & (m_slotCount - 1)) * kSlotBytes);
+void FoldedTable::prefetch(std::uint64_t hash) const {
+  if (m_slotCount == 0) return;
+  __builtin_prefetch(m_slots.data() + (hash & (m_slotCount - 1)) * kSlotBytes);
 }
 
-std::uint8_t& FoldedTable::insert(std::string_view key, bool& added) {
+void FoldedTable::prefetchEntry(std::uint64_t hash) const {
+  if (m_slotCount == 0) return;
+  // The first slot only: the key is mostly there, and looking further would wait for memory.
+  const std::uint64_t value = slot(hash & (m_slotCount - 1));
+  if (value == 0 || (value & ~kPlaceMask) != tagOf(hash)) return;
+  const std::uint64_t place = placeOf(value);
+  __builtin_prefetch(m_blocks[place >> kBlockBits].get() + (place & (kBlockSize - 1)));
+}
+
+std::uint8_t& FoldedTable::insert(std::string_view key, std::uint64_t hash, bool& added) {
   // Kept at most four fifths full: the hash bits in each slot keep the probes short.
   if ((m_size + 1) * 5 > m_slotCount * 4) grow();
-  const std::uint64_t hash = foldedHash(key);
   const std::size_t i = findSlot(key, hash);
   std::uint64_t value = slot(i);
   added = value == 0;

@@ -26,13 +26,28 @@ class FoldedTable {
   FoldedTable(FoldedTable&&) noexcept;
   FoldedTable& operator=(FoldedTable&&) noexcept;
 
+  // The hash a key is placed by. A caller that looks one key up in several steps computes it
+  // once and passes it to the overloads that take one.
+  static std::uint64_t hashOf(std::string_view key);
+
   // The count of the key, or nullptr when the key is not there (an empty key never is).
   const std::uint8_t* find(std::string_view key) const;
   // The count of the key, added with count 0 when new; `added` tells which. The key must not be
   // empty. The reference stays valid until clear().
-  std::uint8_t& insert(std::string_view key, bool& added);
+  std::uint8_t& insert(std::string_view key, bool& added) {
+    return insert(key, hashOf(key), added);
+  }
+  // The same with the key's hashOf.
+  std::uint8_t& insert(std::string_view key, std::uint64_t hash, bool& added);
   // Starts loading the slot where the key belongs into the cache.
-  void prefetch(std::string_view key) const;
+  void prefetch(std::string_view key) const {
+    if (!key.empty()) prefetch(hashOf(key));
+  }
+  // The same with the key's hashOf.
+  void prefetch(std::uint64_t hash) const;
+  // Starts loading the key's count and bytes into the cache, found through its slot: best when
+  // prefetch(hash) was called a while before.
+  void prefetchEntry(std::uint64_t hash) const;
 
   // Calls visit(upperKey, count) for every key, in the order they were added (not in the order
   // of the slots: keys handed to another table that way would fill it in runs that make every
