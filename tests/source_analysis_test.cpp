@@ -8,12 +8,16 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <functional>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "adif/inventory_gatherer.h"
+#include "base/helper_thread.h"
 #include "base/line_reader.h"
 #include "support/scripted_front_end.h"
 #include "support/test_files.h"
@@ -284,13 +288,14 @@ TEST(SourceAnalysis, CallIsReadByItsDeclaredLength) {
   }
 }
 
-// Large files are read in two parts at once; what is found must not depend on where the
-// second part begins. Calls met at both ends, names met at one of them, a line ending split
-// from its line by a part boundary (CR LF, CR and LF lines mixed) and letter case all count.
-// Files of a few hundred KiB count as large here.
+// Large files are read in pieces by two threads at once; what is found must not depend on where
+// the pieces begin or which thread reads which. Calls met at both ends, names met at one of
+// them, a line ending split from its line by a piece boundary (CR LF, CR and LF lines mixed) and
+// letter case all count. Files of a few hundred KiB count as large here, in pieces of 48 KiB.
 struct SplitAnalysis : Analysis {
   SplitAnalysis() {
     options.splitSize = 64 << 10;
+    options.pieceSize = 48 << 10;
     options.threads = 2;
   }
 };
@@ -317,6 +322,68 @@ TEST(SourceAnalysis, LargeFileFindsTheSameAsItsPartsTogether) {
   EXPECT_EQ(a.listsHolding("DL2XYZ"), std::vector<int>{7});
   EXPECT_EQ(a.listsHolding("G4FILL"), std::vector<int>{11});
   EXPECT_TRUE(a.frontEnd.messages.empty());
+}
+
+// The helper thread of a split analysis, started 50 ms late: the caller's thread takes most
+// pieces. One such helper at a time.
+struct LateStart {
+  void* (*entry)(void*) = nullptr;
+  void* argument = nullptr;
+};
+LateStart lateStart;
+int startLate(pthread_t* thread, void* (*entry)(void*), void* argument) {
+  lateStart = {entry, argument};
+  return base::startHelperThread(
+      thread,
+      [](void*) -> void* {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        return lateStart.entry(lateStart.argument);
+      },
+      nullptr);
+}
+int refuseThread(pthread_t*, void* (*)(void*), void*) {
+  return EAGAIN;
+}
+
+// Whichever thread is the faster, and however many pieces each takes, the pieces together find
+// what the file read whole finds; every call is met a few times, so that a record counted twice
+// or not at all shows.
+TEST(SourceAnalysis, PiecesFindTheSameWhicheverThreadTakesThem) {
+  const std::string endings[] = {"\r\n", "\n", "\r"};
+  std::string log = "<ADIF_VER:5>3.1.4\r\n<EOH>\r\n";
+  for (std::size_t n = 0; log.size() < (std::size_t{400} << 10); ++n) {
+    const std::string call = "C" + std::to_string(1000 + n % 3000);
+    log += "<CALL:5>" + call + " <BAND:3>20M <EOR>" + endings[n % 3];
+  }
+  log += "<CALL:5>C1000 <LAST_ONLY:1>x <EOR>";
+  Analysis whole;
+  ASSERT_EQ(whole.run(log), AnalysisOutcome::Finished);
+
+  const struct {
+    const char* name;
+    base::ThreadStarter startThread;
+    int slowEvents;  // the caller's thread sleeps a millisecond at each of its first events
+  } cases[] = {
+      {"both at once", base::startHelperThread, 0},
+      {"the caller's thread slow at first", base::startHelperThread, 60},
+      {"the helper started late", startLate, 0},
+      {"no helper thread to be had", refuseThread, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SplitAnalysis a;
+    a.options.startThread = c.startThread;
+    a.frontEnd.onEvents = [&c](int call) {
+      if (call <= c.slowEvents) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    };
+    ASSERT_EQ(a.run(log), AnalysisOutcome::Finished);
+    EXPECT_EQ(a.inventory.fieldNames, (Names{"BAND", "CALL", "LAST_ONLY"}));
+    for (int n = 1000; n < 4000; ++n) {
+      const std::string call = "C" + std::to_string(n);
+      ASSERT_EQ(a.listsHolding(call), whole.listsHolding(call)) << call;
+    }
+    EXPECT_TRUE(a.frontEnd.messages.empty());
+  }
 }
 
 // The lines inside a record are taken many at once; what is found must be what giving the

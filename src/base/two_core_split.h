@@ -18,6 +18,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include "base/helper_thread.h"
 #include "base/scan.h"
@@ -37,6 +38,9 @@ struct SplitOptions {
   // How much a second part writes between the points where its outputs may be taken in while it
   // still runs.
   std::uint64_t intakeStep = std::uint64_t{4} << 20;
+  // The analysis shares a large file out in pieces of about this size, each read by whichever
+  // core is free first: the cores of a machine are not always equally fast.
+  std::uint64_t pieceSize = std::uint64_t{8} << 20;
   // For tests: a second part waits at each such point until its outputs have been taken in, so
   // that they are taken in piece by piece whatever the timing.
   bool intakeLockstep = false;
@@ -54,6 +58,11 @@ std::size_t afterFirstLf(std::string_view window);
 // way through; 0 when the file is not worth splitting under `options` or no such place is near.
 std::uint64_t findSplitPoint(const std::string& path, const SplitOptions& options, double share,
                              SplitRule rule);
+
+// Where the pieces of the file at `path` start by `rule`, about options.pieceSize apart: 0 and
+// then in increasing order; 0 alone when the file is not worth splitting under `options`.
+std::vector<std::uint64_t> findPieceStarts(const std::string& path, const SplitOptions& options,
+                                           SplitRule rule);
 
 // The lines a job has read, published to the other core now and then only: the reader there
 // would otherwise fetch the changed cache line at every line.
