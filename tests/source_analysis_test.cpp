@@ -424,6 +424,7 @@ TEST(SourceAnalysis, LinesTakenManyAtOnceFindWhatLinesOneByOneFind) {
     }
     Analysis a;
     ASSERT_EQ(a.run(log), AnalysisOutcome::Finished);
+    EXPECT_EQ(a.frontEnd.progressPosition, a.frontEnd.progressMaximum);  // every line counted
 
     SourceInventory expected;
     InventoryGatherer gatherer(expected);
@@ -438,6 +439,20 @@ TEST(SourceAnalysis, LinesTakenManyAtOnceFindWhatLinesOneByOneFind) {
       for (int n = 1; n <= 11; ++n)
         EXPECT_EQ(a.inventory.callInList(call, n), expected.callInList(call, n));
     }
+  }
+}
+
+// Records on lines of their own are read where they stand, but as if their lines were joined by
+// blanks: a call whose declared length reaches over a line break holds a blank there.
+TEST(SourceAnalysis, CallReachingOverALineBreakHoldsABlankThere) {
+  for (const std::string lineEnd : {"\n", "\r\n", "\r"}) {
+    SCOPED_TRACE(lineEnd == "\n" ? "LF" : lineEnd == "\r" ? "CR" : "CR LF");
+    std::string log = "<EOH>" + lineEnd;
+    for (int n = 0; n < 3; ++n)
+      log += "<CALL:6>DL1AB" + lineEnd + "<BAND:3>20M" + lineEnd + "<EOR>" + lineEnd;
+    Analysis a;
+    ASSERT_EQ(a.run(log), AnalysisOutcome::Finished);
+    EXPECT_EQ(a.listsHolding("DL1AB "), std::vector<int>{3});
   }
 }
 

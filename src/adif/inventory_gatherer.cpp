@@ -22,6 +22,10 @@ std::size_t cacheSetOf(const Key& key, std::size_t size, std::size_t ways) {
   return static_cast<std::size_t>(mixed >> 48) % (size / ways) * ways;
 }
 
+bool holdsLineBreak(std::string_view text) {
+  return std::any_of(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; });
+}
+
 }  // namespace
 
 void InventoryGatherer::addLine(std::string_view line) {
@@ -31,7 +35,10 @@ void InventoryGatherer::addLine(std::string_view line) {
     act(m_scanner.continuation(line), m_notesLineStart);
     return;
   }
-  if (m_record.empty() && addRecordLine(line)) return;
+  if (m_record.empty() && addRecordLine(line)) {
+    m_recordsSpanLines = false;
+    return;
+  }
   if (m_start > 0) {
     m_record.erase(0, m_start);
     m_start = 0;
@@ -117,6 +124,15 @@ std::size_t InventoryGatherer::addPlainLines(base::LineReader& reader, std::size
                                  false);
 }
 
+std::size_t InventoryGatherer::addRecordLines(base::LineReader& reader) {
+  if (!m_record.empty() || m_scanner.inNotes()) return 0;
+  std::size_t count = 0;
+  const std::string_view lines = reader.peekLinesThroughTag(count);
+  if (lines.empty() || !addRecordLine(lines)) return 0;
+  reader.skipPeeked(lines, count);
+  return count;
+}
+
 // One pass over the line: the names are only looked up in the cache, which has no effect, so
 // that nothing is taken before the line turns out to hold a whole record and nothing else.
 inline bool InventoryGatherer::addRecordLine(std::string_view line) {
@@ -149,6 +165,8 @@ inline bool InventoryGatherer::addRecordLine(std::string_view line) {
         callIndex = kNoName;
         callFound = true;
         call = countedValueAt(line, at + 6);
+        // Across lines (see addRecordLines) the value would hold a blank in place of the break.
+        if (holdsLineBreak(call)) return false;
         callHash = SourceInventory::callHash(call);
         m_inventory.prefetchCall(callHash);
       }

@@ -41,7 +41,13 @@ class InventoryGatherer {
   // log is taken far quicker so); how many, 0 at the end or on a failed reading.
   std::size_t readLines(base::LineReader& reader) {
     constexpr std::size_t kLinesAtOnce = 256;
-    if (const std::size_t plain = addPlainLines(reader, kLinesAtOnce)) return plain;
+    if (const std::size_t plain = addPlainLines(reader, kLinesAtOnce)) {
+      m_recordsSpanLines = true;
+      return plain;
+    }
+    if (m_recordsSpanLines) {
+      if (const std::size_t lines = addRecordLines(reader)) return lines;
+    }
     std::string_view line;
     if (!reader.next(line)) return 0;
     addLine(line);
@@ -80,6 +86,11 @@ class InventoryGatherer {
   // after the end tag (so no second record and no name in a trailing comment), and the cache
   // knows every name in it. Anything else goes the general way.
   bool addRecordLine(std::string_view line);
+  // The same for a record on lines of its own (a line-per-field log), when the lines from the
+  // next one through its end tag lie whole in the reader's buffer: they are analysed where they
+  // stand, each line break taken as the blank that joins them (names and calls holding one are
+  // left to the general way). How many lines it took; 0 leaves them to the general way.
+  std::size_t addRecordLines(base::LineReader& reader);
   // Acts on what the scanner found on a line (or at the end of a NOTES value's lines).
   void act(const RecordScanner::Step& step, std::size_t lineStart);
   // Every "<" starts a candidate name running to the next ":" anywhere after it, so a "<" inside
@@ -131,6 +142,8 @@ class InventoryGatherer {
   RecordCuts m_cuts;
   std::size_t m_notesLineStart = 0;  // where the line that began a NOTES value stands
   RecordWatch* m_watch = nullptr;
+  // The last record ran over several lines: the next one is looked for as a whole first.
+  bool m_recordsSpanLines = false;
   struct HeldCall {
     std::array<char, 24> bytes;  // a longer call is counted at once
     std::size_t size = 0;        // 0: none held (an empty call is never counted)

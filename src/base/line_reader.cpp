@@ -258,6 +258,36 @@ std::size_t LineReader::appendPlainLines(std::string& text, std::size_t maxLines
   return taken;
 }
 
+std::string_view LineReader::peekLinesThroughTag(std::size_t& lines) {
+  // Lines within a buffer are never too long then (as in appendPlainLines).
+  if (m_finished || m_skipLeadingLf || m_pos >= m_end || m_maxLineLength < m_capacity) return {};
+  if (m_nextSub < m_pos) m_nextSub = nextSubFrom(m_pos);
+  if (m_nextTagStart < m_pos || m_tagBufferStart != m_bufferStart) findTag(m_pos);
+  const std::size_t limit = m_nextSub;
+  if (m_nextTagStart >= limit) return {};
+  const char* const buffer = m_buffer.get();
+  const std::size_t end = findLineBreak(buffer, m_nextTagStart, limit);
+  // The byte after a CR must be there to tell whether it is the CR's LF.
+  if (end >= limit || end + 1 >= m_end) return {};
+  bool previousCr = false;
+  lines = static_cast<std::size_t>(
+      countLineEnds(m_width, reinterpret_cast<const unsigned char*>(buffer + m_pos),
+                    end + 1 - m_pos, previousCr));
+  return {buffer + m_pos, end - m_pos};
+}
+
+void LineReader::skipPeeked(std::string_view lines, std::size_t count) {
+  const char* const buffer = m_buffer.get();
+  const auto end = static_cast<std::size_t>(lines.data() + lines.size() - buffer);
+  const std::size_t lastLine = lines.find_last_of("\r\n");
+  m_lineStart =
+      m_bufferStart + (lastLine == std::string_view::npos
+                           ? m_pos
+                           : static_cast<std::size_t>(lines.data() - buffer) + lastLine + 1);
+  m_pos = end + (buffer[end] == '\r' && buffer[end + 1] == '\n' ? 2 : 1);
+  m_lineNumber += static_cast<std::int64_t>(count);
+}
+
 void LineReader::watchTags(std::string_view first, std::string_view second) {
   const auto watched = [](std::string_view tag) {
     unsigned char word[8] = {};
