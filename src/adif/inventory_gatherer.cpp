@@ -128,14 +128,14 @@ std::size_t InventoryGatherer::addRecordLines(base::LineReader& reader) {
   if (!m_record.empty() || m_scanner.inNotes()) return 0;
   std::size_t count = 0;
   const std::string_view lines = reader.peekLinesThroughTag(count);
-  if (lines.empty() || !addRecordLine(lines)) return 0;
+  if (lines.empty() || !addRecordLine(lines, true)) return 0;
   reader.skipPeeked(lines, count);
   return count;
 }
 
 // One pass over the line: the names are only looked up in the cache, which has no effect, so
 // that nothing is taken before the line turns out to hold a whole record and nothing else.
-inline bool InventoryGatherer::addRecordLine(std::string_view line) {
+inline bool InventoryGatherer::addRecordLine(std::string_view line, bool acrossLines) {
   const char* const begin = line.data();
   const char* const end = begin + line.size();
   const char* colon = begin;
@@ -165,8 +165,8 @@ inline bool InventoryGatherer::addRecordLine(std::string_view line) {
         callIndex = kNoName;
         callFound = true;
         call = countedValueAt(line, at + 6);
-        // Across lines (see addRecordLines) the value would hold a blank in place of the break.
-        if (holdsLineBreak(call)) return false;
+        // Joined, the lines would give a blank in place of the break.
+        if (acrossLines && holdsLineBreak(call)) return false;
         callHash = SourceInventory::callHash(call);
         m_inventory.prefetchCall(callHash);
       }

@@ -84,8 +84,9 @@ class InventoryGatherer {
   // A line that holds a whole record and nothing else (the common layout) is analysed where it
   // stands, without copying or upper-casing it: it has an end tag, no header end, and no "<"
   // after the end tag (so no second record and no name in a trailing comment), and the cache
-  // knows every name in it. Anything else goes the general way.
-  bool addRecordLine(std::string_view line);
+  // knows every name in it. Anything else goes the general way. `acrossLines`: the "line" is
+  // several lines as they stand (see addRecordLines).
+  bool addRecordLine(std::string_view line, bool acrossLines = false);
   // The same for a record on lines of its own (a line-per-field log), when the lines from the
   // next one through its end tag lie whole in the reader's buffer: they are analysed where they
   // stand, each line break taken as the blank that joins them (names and calls holding one are
