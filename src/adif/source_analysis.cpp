@@ -46,10 +46,11 @@ class PieceQueue {
   std::atomic<bool> m_broken{false};
 };
 
-std::optional<std::string> openPiece(base::LineReader& reader, const std::string& path,
-                                     const PieceQueue& pieces, std::size_t piece,
-                                     base::ScanWidth width) {
-  if (auto error = reader.open(path, pieces.begin(piece), pieces.end(piece))) return error;
+// Opens the bytes from `begin` to `end` for the gatherer.
+std::optional<std::string> openForGathering(base::LineReader& reader, const std::string& path,
+                                            std::uint64_t begin, std::uint64_t end,
+                                            base::ScanWidth width) {
+  if (auto error = reader.open(path, begin, end)) return error;
   reader.setScanWidth(width);
   InventoryGatherer::watchTags(reader);
   return std::nullopt;
@@ -94,9 +95,10 @@ PartInventory analysePieces(const std::string& path, PieceQueue& pieces, base::S
     if (!piece) break;
     // A failed reading is done again by the first thread, so that its message names the right
     // line.
-    const PieceEnd end = openPiece(reader, path, pieces, *piece, width)
-                             ? PieceEnd::Failed
-                             : readPiece(analyser, reader, pieces.isLast(*piece), goOn);
+    const PieceEnd end =
+        openForGathering(reader, path, pieces.begin(*piece), pieces.end(*piece), width)
+            ? PieceEnd::Failed
+            : readPiece(analyser, reader, pieces.isLast(*piece), goOn);
     if (end == PieceEnd::Failed) pieces.breakUp();
     if (end != PieceEnd::Read) {
       complete = false;
@@ -144,7 +146,8 @@ AnalysisOutcome analyseSourceFile(
   if (auto reason = base::notRegularReason(path)) return fail(*reason);
   PieceQueue pieces(base::findPieceStarts(path, options, recordSplitPlace));
   base::LineReader reader;
-  if (auto error = openPiece(reader, path, pieces, 0, options.scanWidth)) return fail(*error);
+  if (auto error = openForGathering(reader, path, 0, pieces.end(0), options.scanWidth))
+    return fail(*error);
   stopRequested = false;
   frontEnd.setAnalysisBannerVisible(true);
   frontEnd.processEvents();
@@ -201,7 +204,8 @@ AnalysisOutcome analyseSourceFile(
   bool readWhole = true;
   for (std::optional<std::size_t> piece = 0; piece && !pieces.broken(); piece = pieces.take()) {
     if (*piece != 0) {
-      if (openPiece(reader, path, pieces, *piece, options.scanWidth)) {
+      if (openForGathering(reader, path, pieces.begin(*piece), pieces.end(*piece),
+                           options.scanWidth)) {
         readWhole = false;
         break;
       }
@@ -246,14 +250,12 @@ AnalysisOutcome analyseSourceFile(
     inventory = SourceInventory();
     inventory.countedLines = countedLines;
     analyser.emplace(inventory, options.scanWidth);
-    if (auto error = reader.open(path)) return fail(*error);
-    reader.setScanWidth(options.scanWidth);
-    InventoryGatherer::watchTags(reader);
+    if (auto error = openForGathering(reader, path, 0, kToTheEnd, options.scanWidth))
+      return fail(*error);
     position = 0;
-    while (const std::size_t read = analyser->readLines(reader)) {
-      if (!afterLines(read)) return stopped();
-    }
-    if (!reader.error().empty()) return fail(reader.error());
+    const PieceEnd end = readPiece(*analyser, reader, true, afterLines);
+    if (end == PieceEnd::Stopped) return stopped();
+    if (end == PieceEnd::Failed) return fail(reader.error());
   }
   reader.close();
   analyser->finish();
