@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "adif/field_readers.h"
 
+#include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "adif/declared_lengths.h"
 #include "base/numbers.h"
@@ -101,6 +103,15 @@ std::string_view countedFieldValue(std::string_view upperRecord, std::string_vie
 }
 
 std::string_view countedValueAt(std::string_view text, std::size_t afterColon) {
+  // Most lengths are digits closed by '>' at once: read as readCountedTag reads them.
+  const char* const end = text.data() + text.size();
+  const char* digitsEnd = text.data() + std::min(afterColon, text.size());
+  const std::size_t length =
+      base::parseNonNegative(digitsEnd, end, std::numeric_limits<std::size_t>::max());
+  if (digitsEnd != text.data() + afterColon && digitsEnd != end && *digitsEnd == '>') {
+    const std::string_view rest(digitsEnd + 1, static_cast<std::size_t>(end - digitsEnd - 1));
+    return rest.substr(0, std::min(length, rest.size()));
+  }
   const CountedTag counted = readCountedTag(text, afterColon);
   if (!counted.valid) return {};
   const std::string_view rest = text.substr(counted.valueStart);

@@ -2,6 +2,7 @@
 #include "base/scan.h"
 
 #include <array>
+#include <bit>
 
 #if defined(LOGSIEVE_SIMD_SCAN) && defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #include <immintrin.h>
@@ -369,6 +370,19 @@ std::int64_t countLineEnds(ScanWidth width, const unsigned char* data, std::size
 #endif
 #if defined(LOGSIEVE_SIMD_SCAN)
   count += countLineEnds16(data, i, n);
+  if (i < n && n >= 17) {
+    // The bytes left, fewer than sixteen, as the last of sixteen that end the data.
+    const auto* const last = reinterpret_cast<const __m128i*>(data + n - 16);
+    const auto* const before = reinterpret_cast<const __m128i*>(data + n - 17);
+    const __m128i bytes = _mm_loadu_si128(last);
+    const __m128i ends =
+        _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r')),
+                     _mm_andnot_si128(_mm_cmpeq_epi8(_mm_loadu_si128(before), _mm_set1_epi8('\r')),
+                                      _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'))));
+    const auto mask = static_cast<unsigned>(_mm_movemask_epi8(ends));
+    count += std::popcount(mask >> (16 - (n - i)));
+    i = n;
+  }
 #endif
   (void)width;
   for (; i < n; ++i) {
