@@ -50,11 +50,15 @@ Log plainLog() {
   Log log;
   log.add("DL1ABC", "20M");
   log.add("K1AA", "40M");  // fails on its band: K1AA stays free
+  log.add("DL3MIX", "20M");
   log.fillTo(kLogSize * 3 / 4);
   log.add("DL1ABC", "20M");  // met in the first half
   log.add("K1AA", "20M");    // the first K1AA that passes
   log.add("DL2XYZ", "20M");
   log.add("DL2XYZ", "20M");
+  log.add("dl3mix", "20M");    // met in the first half, in capitals
+  log.add("  k2pad ", "20M");  // the value as read, without the blanks
+  log.add("K2PAD", "20M");
   log.fillTo(kLogSize);
   return log;
 }

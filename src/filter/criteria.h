@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "adif/record.h"
@@ -128,6 +129,8 @@ bool passesUniqueValue(const adif::Record& record, const FilterSettings& setting
 // remembers the value.
 bool passesUniqueValue(const adif::Record& record, const FilterSettings& settings,
                        const lists::NameSet& before, lists::NameSet& since);
+// The same for the record's value of the unique field, as read already (in any letter case).
+bool passesUniqueValue(std::string_view value, const lists::NameSet& before, lists::NameSet& since);
 
 // Reads the external data file: every line upper-cased, untrimmed, empty lines skipped. On
 // failure, the text to show, naming the file and the problem. `keepGoing` is called every few

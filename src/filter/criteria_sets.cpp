@@ -17,7 +17,12 @@ bool passesUniqueValue(const adif::Record& record, const FilterSettings& setting
 bool passesUniqueValue(const adif::Record& record, const FilterSettings& settings,
                        const lists::NameSet& before, lists::NameSet& since) {
   const auto value = adif::fieldValue(record, settings.uniqueField);
-  return value && !before.contains(*value) && since.insert(*value);
+  return value && passesUniqueValue(*value, before, since);
+}
+
+bool passesUniqueValue(std::string_view value, const lists::NameSet& before,
+                       lists::NameSet& since) {
+  return !before.contains(value) && since.insert(value);
 }
 
 ExternalValuesLoad loadExternalValues(const std::string& path, lists::NameSet& values,

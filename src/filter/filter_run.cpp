@@ -441,24 +441,33 @@ bool FilterRun::takeIn(Intake& intake, SecondHalfRun& second, bool whole) {
       m_error = intake.pendingTexts.error();
       return false;
     }
-    adif::Record record(std::move(intake.text));
-    // First with its value unless the first half or an earlier such record had it.
-    const bool passes = passesUniqueValue(record, m_settings, m_uniqueValues, intake.claimed);
+    // First with its value unless the first half or an earlier such record had it. Only one
+    // that passes is read in full (statistics, fields to keep).
+    const bool passes = passesUniqueValue(
+        std::string_view(intake.text).substr(pending.valueAt, pending.valueLength), m_uniqueValues,
+        intake.claimed);
     const bool copied = passes ? copyPart(m_stream, m_frontEnd, intake.filtered,
                                           adif::Output::Filtered, pending.filteredAt, m_error)
                                : copyPart(m_stream, m_frontEnd, intake.unfiltered,
                                           adif::Output::Unfiltered, pending.unfilteredAt, m_error);
     if (!copied) return false;
-    if (!intake.router.route(record, passes)) {
+    if (!routeKeptAside(intake, passes)) {
       m_error = intake.router.error();
       return false;
     }
-    intake.text = std::move(record.text);
   }
   return copyPart(m_stream, m_frontEnd, intake.filtered, adif::Output::Filtered, progress.filtered,
                   m_error) &&
          copyPart(m_stream, m_frontEnd, intake.unfiltered, adif::Output::Unfiltered,
                   progress.unfiltered, m_error);
+}
+
+bool FilterRun::routeKeptAside(Intake& intake, bool passes) {
+  if (!passes) return intake.router.routeFailed(intake.text);
+  adif::Record record(std::move(intake.text));
+  const bool routed = intake.router.route(record, true);
+  intake.text = std::move(record.text);
+  return routed;
 }
 
 // Cuts the outputs back to the first half, as if nothing of the second had been taken in; false

@@ -75,6 +75,8 @@ class FilterRun {
   struct Intake;
   Join joinSecondHalf(std::int64_t position);
   bool takeIn(Intake& intake, SecondHalfRun& second, bool whole);
+  // Writes a record the second half kept aside where its unique value sends it, and counts it.
+  bool routeKeptAside(Intake& intake, bool passes);
   bool giveBack(std::unique_ptr<Intake>& intake);
   bool secondHalfStillFits(const SecondHalfRun& second) const;
   // Whether a stop was asked for and, asked, confirmed (an unconfirmed one is forgotten).

@@ -7,11 +7,7 @@
 namespace logsieve::filter {
 
 bool RecordRouter::route(const adif::Record& record, bool passes) {
-  if (!passes) {
-    if (!adif::writeRecordText(m_unfiltered, record.text)) return false;
-    ++m_other;
-    return true;
-  }
+  if (!passes) return routeFailed(record.text);
   const bool written =
       m_settings.useFieldsFilter
           ? adif::writeRecordText(m_filtered,
@@ -20,6 +16,12 @@ bool RecordRouter::route(const adif::Record& record, bool passes) {
   if (!written) return false;
   ++m_found;
   if (m_statistics != nullptr) m_statistics->countFilteredRecord(record, m_settings.matchSubmode);
+  return true;
+}
+
+bool RecordRouter::routeFailed(std::string_view text) {
+  if (!adif::writeRecordText(m_unfiltered, text)) return false;
+  ++m_other;
   return true;
 }
 

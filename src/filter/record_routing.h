@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "adif/record.h"
 #include "base/output_file.h"
@@ -27,6 +28,8 @@ class RecordRouter {
   // chosen) and is counted found and into the statistics, read in full; one that failed goes to
   // the unfiltered output as it is and is counted other. False when writing failed (error()).
   bool route(const adif::Record& record, bool passes);
+  // As route for a record that failed, which needs no more than its text.
+  bool routeFailed(std::string_view text);
   // A record that ended the run (a data error): written to the unfiltered output, not counted.
   bool setAside(const adif::Record& record);
 

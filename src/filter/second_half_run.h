@@ -40,11 +40,14 @@ namespace logsieve::filter {
 // gives up as well, so that the memory they take stays small.
 class SecondHalfRun {
  public:
-  // A record kept aside: where it stands in both outputs, and its length in the kept text.
+  // A record kept aside: where it stands in both outputs, its length in the kept text, and
+  // where its value of the unique field stands in it.
   struct Pending {
     std::uint64_t filteredAt = 0;
     std::uint64_t unfilteredAt = 0;
     std::size_t length = 0;
+    std::size_t valueAt = 0;
+    std::size_t valueLength = 0;
   };
 
   // Reads one of the part's temporary files back from its start.
