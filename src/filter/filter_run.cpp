@@ -383,7 +383,7 @@ FilterRun::Join FilterRun::joinSecondHalf(std::int64_t position) {
     return giveBack(intake) ? Join::ReadOn : Join::Failed;
   }
   if (!finished) return giveBack(intake) ? Join::Stopped : Join::Failed;
-  const std::unique_ptr<SecondHalfRun> second = std::move(m_secondHalf);
+  std::unique_ptr<SecondHalfRun> second = std::move(m_secondHalf);
   if (!second->succeeded() || !secondHalfStillFits(*second) ||
       !roomFor(folder, second->outputSize() - (intake ? intake->copied() : 0))) {
     return giveBack(intake) ? Join::ReadOn : Join::Failed;
@@ -406,7 +406,18 @@ FilterRun::Join FilterRun::joinSecondHalf(std::int64_t position) {
   if (const std::int64_t line = second->unfinishedRecordLine())
     m_unfinishedRecordLine = m_stream.lineNumber() + line;
   m_secondHalfTaken = true;
+  retire(std::move(second));
   return Join::Merged;
+}
+
+// Closing the part's temporary files gives their pages back to the system, which takes a while
+// on a large log: another thread does it while the run puts its outputs in place.
+void FilterRun::retire(std::unique_ptr<SecondHalfRun> second) {
+  m_retiring.stopAndJoin();
+  m_retired = std::move(second);
+  if (!m_retiring.start(m_splitOptions.startThread,
+                        [this](const std::stop_token&) { m_retired.reset(); }))
+    m_retired.reset();
 }
 
 bool FilterRun::secondHalfStillFits(const SecondHalfRun& second) const {

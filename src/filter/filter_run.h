@@ -11,6 +11,7 @@
 #include "adif/record_stream.h"
 #include "adif/source_inventory.h"
 #include "base/front_end.h"
+#include "base/helper_thread.h"
 #include "base/output_file.h"
 #include "base/two_core_split.h"
 #include "filter/criteria.h"
@@ -78,6 +79,7 @@ class FilterRun {
   // Writes a record the second half kept aside where its unique value sends it, and counts it.
   bool routeKeptAside(Intake& intake, bool passes);
   bool giveBack(std::unique_ptr<Intake>& intake);
+  void retire(std::unique_ptr<SecondHalfRun> second);
   bool secondHalfStillFits(const SecondHalfRun& second) const;
   // Whether a stop was asked for and, asked, confirmed (an unconfirmed one is forgotten).
   bool stopConfirmed();
@@ -109,6 +111,9 @@ class FilterRun {
   std::int64_t m_progressMaximum = 0;
   // On a large source, the records after m_split are tested by a thread of their own.
   std::unique_ptr<SecondHalfRun> m_secondHalf;
+  // One taken in, let go on a thread of its own (see retire()); joined before it goes.
+  std::unique_ptr<SecondHalfRun> m_retired;
+  base::HelperThread m_retiring;
   std::uint64_t m_split = 0;
   std::uint64_t m_statisticsLayout = 0;
   bool m_secondHalfTaken = false;
