@@ -18,7 +18,12 @@ constexpr std::size_t kChunk = 64;
 
 // Up to eight bytes from `text` as a number, byte k in bits 8k to 8k+7, zero-padded.
 std::uint64_t headOf(const char* text, std::size_t length) {
-  if (length >= kHead && std::endian::native == std::endian::little) return base::loadWord(text);
+  if constexpr (std::endian::native == std::endian::little) {
+    if (length >= kHead) return base::loadWord(text);
+    std::uint64_t head = 0;
+    std::memcpy(&head, text, length);  // the end tag, mostly
+    return head;
+  }
   std::uint64_t head = 0;
   const std::size_t n = std::min(length, kHead);
   for (std::size_t k = 0; k < n; ++k)
