@@ -69,9 +69,11 @@ std::optional<std::string> RecordStream::open(const std::string& sourcePath,
     m_filtered.discard();
     return m_unfiltered.error();
   }
-  // On a large log reading ahead takes the copying from the system's cache off this thread.
-  m_reader.readAhead(kReadAheadSize, m_startThread);
   return std::nullopt;
+}
+
+void RecordStream::readAhead() {
+  m_reader.readAhead(kReadAheadSize, m_startThread);
 }
 
 RecordStream::Step RecordStream::ended(RecordReader::Step step) {

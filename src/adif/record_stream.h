@@ -48,6 +48,9 @@ class RecordStream {
   // The clock of the header's time stamp (the local time by default); set before open.
   void setClock(LocalClock clock) { m_clock = std::move(clock); }
   void setScanWidth(base::ScanWidth width) { m_reader.setScanWidth(width); }
+  // Reads a large source ahead on a thread of its own from here on: the copying from the
+  // system's cache leaves this thread. Worth it only where the other core has nothing else to do.
+  void readAhead();
   // How the threads that read ahead and write behind are started; set before open.
   void setThreadStarter(base::ThreadStarter startThread) {
     m_startThread = startThread;

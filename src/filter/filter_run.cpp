@@ -151,6 +151,8 @@ RunOutcome FilterRun::run(bool sourceBoxShowsFile) {
   // Not before the lines are counted: both reading at once slows the count more than the second
   // half gains.
   startSecondHalf();
+  // Two threads reading for themselves keep both cores busy: a third one only takes turns.
+  if (!m_secondHalf) m_stream.readAhead();
 
   const RunOutcome read = readSource();
   if (read != RunOutcome::Finished) return read;
@@ -247,8 +249,10 @@ RunOutcome FilterRun::readSource() {
         if (join == Join::Merged) break;
         if (join == Join::Stopped) return endEarly(RunOutcome::Stopped);
         if (join == Join::Failed) return failWith(m_error);
+        m_stream.readAhead();  // the part was given up: this thread reads on alone
       } else if (m_stream.passed(m_split)) {
         m_secondHalf.reset();  // a record runs across the split point: read on alone
+        m_stream.readAhead();
       }
     }
   }

@@ -108,7 +108,6 @@ bool SecondHalfRun::open(const std::string& sourcePath, std::uint64_t split,
     return false;
   }
   m_reader.setScanWidth(splitOptions.scanWidth);
-  m_reader.readAhead(0, splitOptions.startThread);
   for (base::OutputFile* file : {&m_filtered, &m_unfiltered, &m_pendingTexts})
     file->setThreadStarter(splitOptions.startThread);
   return m_filtered.createTemporary(outputDirectory) &&
