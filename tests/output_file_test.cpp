@@ -21,7 +21,8 @@ namespace logsieve::base {
 namespace {
 
 // A large output goes through the buffers written in the background: every byte must arrive,
-// in order, whatever the sizes of the pieces.
+// in order, whatever the sizes of the pieces, also where writing behind is turned off and on
+// again meanwhile.
 TEST(OutputFile, LargeOutputArrivesWholeAndInOrder) {
   const testing::TempDir dir;
   const std::string path = dir.file("out.adi");
@@ -29,6 +30,7 @@ TEST(OutputFile, LargeOutputArrivesWholeAndInOrder) {
   OutputFile out;
   ASSERT_TRUE(out.create(path));
   for (int n = 0; expected.size() < (std::size_t{7} << 20); ++n) {
+    if (n % 1000 == 999) out.setWriteBehind(n % 2000 == 999);
     const std::string piece =
         "<CALL:" + std::to_string(n) + ">" + std::string(n % 3001, 'a' + n % 26);
     ASSERT_TRUE(out.write(piece));

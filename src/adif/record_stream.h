@@ -51,6 +51,11 @@ class RecordStream {
   // Reads a large source ahead on a thread of its own from here on: the copying from the
   // system's cache leaves this thread. Worth it only where the other core has nothing else to do.
   void readAhead();
+  // See base::OutputFile::setWriteBehind; for both outputs.
+  void setWriteBehind(bool writeBehind) {
+    m_filtered.setWriteBehind(writeBehind);
+    m_unfiltered.setWriteBehind(writeBehind);
+  }
   // How the threads that read ahead and write behind are started; set before open.
   void setThreadStarter(base::ThreadStarter startThread) {
     m_startThread = startThread;

@@ -356,6 +356,7 @@ bool OutputFile::finishWriting() {
 }
 
 bool OutputFile::flushInBackground() {
+  if (!m_writeBehind) return flush();  // after what a writer has in hand
   if (!m_writer && !m_writeBehindRefused) {
     auto writer = std::make_unique<Writer>(m_fd, m_capacity);
     if (writer->start(m_startThread)) {

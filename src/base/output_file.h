@@ -38,6 +38,9 @@ class OutputFile {
 
   // How the thread that writes behind is started; without one the caller writes.
   void setThreadStarter(ThreadStarter startThread) { m_startThread = startThread; }
+  // Whether a full buffer is handed to that thread (the default) or written by the caller: where
+  // every core is busy already, a thread that writes only takes turns with them.
+  void setWriteBehind(bool writeBehind) { m_writeBehind = writeBehind; }
 
   // Starts the file that is to replace `path`; false with error() set when it could not be
   // created, or could not be put in place later (see outputProblem), before anything is written.
@@ -112,6 +115,7 @@ class OutputFile {
   std::size_t m_nameMax = 255;
   Placed m_placed = Placed::No;
   ThreadStarter m_startThread = startHelperThread;
+  bool m_writeBehind = true;
   bool m_writeBehindRefused = false;  // no thread to be had: the caller writes
   std::unique_ptr<char[]> m_buffer;   // grows to kBufferSize as the output does
   std::size_t m_capacity = 0;

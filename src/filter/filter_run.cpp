@@ -151,8 +151,13 @@ RunOutcome FilterRun::run(bool sourceBoxShowsFile) {
   // Not before the lines are counted: both reading at once slows the count more than the second
   // half gains.
   startSecondHalf();
-  // Two threads reading for themselves keep both cores busy: a third one only takes turns.
-  if (!m_secondHalf) m_stream.readAhead();
+  // Two threads testing records keep both cores busy: one that reads ahead or writes behind only
+  // takes turns with them.
+  if (m_secondHalf) {
+    m_stream.setWriteBehind(false);
+  } else {
+    m_stream.readAhead();
+  }
 
   const RunOutcome read = readSource();
   if (read != RunOutcome::Finished) return read;
@@ -249,15 +254,20 @@ RunOutcome FilterRun::readSource() {
         if (join == Join::Merged) break;
         if (join == Join::Stopped) return endEarly(RunOutcome::Stopped);
         if (join == Join::Failed) return failWith(m_error);
-        m_stream.readAhead();  // the part was given up: this thread reads on alone
+        readOnAlone();  // the part was given up
       } else if (m_stream.passed(m_split)) {
-        m_secondHalf.reset();  // a record runs across the split point: read on alone
-        m_stream.readAhead();
+        m_secondHalf.reset();  // a record runs across the split point
+        readOnAlone();
       }
     }
   }
   m_secondHalf.reset();  // the source shrank before the split point
   return RunOutcome::Finished;
+}
+
+void FilterRun::readOnAlone() {
+  m_stream.setWriteBehind(true);
+  m_stream.readAhead();
 }
 
 bool FilterRun::stopConfirmed() {
@@ -387,6 +397,7 @@ FilterRun::Join FilterRun::joinSecondHalf(std::int64_t position) {
     return giveBack(intake) ? Join::ReadOn : Join::Failed;
   }
   if (!finished) return giveBack(intake) ? Join::Stopped : Join::Failed;
+  m_stream.setWriteBehind(true);  // the part's thread has ended: what is left is written behind
   std::unique_ptr<SecondHalfRun> second = std::move(m_secondHalf);
   if (!second->succeeded() || !secondHalfStillFits(*second) ||
       !roomFor(folder, second->outputSize() - (intake ? intake->copied() : 0))) {

@@ -80,6 +80,8 @@ class FilterRun {
   bool routeKeptAside(Intake& intake, bool passes);
   bool giveBack(std::unique_ptr<Intake>& intake);
   void retire(std::unique_ptr<SecondHalfRun> second);
+  // Goes on without a second half: the other core is free for reading ahead and writing behind.
+  void readOnAlone();
   bool secondHalfStillFits(const SecondHalfRun& second) const;
   // Whether a stop was asked for and, asked, confirmed (an unconfirmed one is forgotten).
   bool stopConfirmed();

@@ -108,8 +108,11 @@ bool SecondHalfRun::open(const std::string& sourcePath, std::uint64_t split,
     return false;
   }
   m_reader.setScanWidth(splitOptions.scanWidth);
-  for (base::OutputFile* file : {&m_filtered, &m_unfiltered, &m_pendingTexts})
+  // Both cores test records: this thread writes its files itself.
+  for (base::OutputFile* file : {&m_filtered, &m_unfiltered, &m_pendingTexts}) {
     file->setThreadStarter(splitOptions.startThread);
+    file->setWriteBehind(false);
+  }
   return m_filtered.createTemporary(outputDirectory) &&
          m_unfiltered.createTemporary(outputDirectory) &&
          m_pendingTexts.createTemporary(outputDirectory);
