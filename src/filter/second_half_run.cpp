@@ -177,9 +177,10 @@ bool SecondHalfRun::testAndRoute(const adif::Record& record) {
     if (value && m_uniqueValues.insert(*value)) {
       if (m_keptAside == kMostKeptAside) return false;
       ++m_keptAside;
-      const auto valueAt = static_cast<std::size_t>(value->data() - record.upper.data());
-      m_pending.push_back(
-          {m_filtered.size(), m_unfiltered.size(), record.text.size(), valueAt, value->size()});
+      const auto valueAt = static_cast<std::uint32_t>(value->data() - record.upper.data());
+      m_pending.push_back({m_filtered.size(), m_unfiltered.size(),
+                           static_cast<std::uint32_t>(record.text.size()), valueAt,
+                           static_cast<std::uint32_t>(value->size())});
       return m_pendingTexts.write(record.text);
     }
     return m_router.route(record, false);

@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -41,14 +42,16 @@ namespace logsieve::filter {
 class SecondHalfRun {
  public:
   // A record kept aside: where it stands in both outputs, its length in the kept text, and
-  // where its value of the unique field stands in it.
+  // where its value of the unique field stands in it. A million of them may be kept: a record
+  // is never longer than four gigabytes.
   struct Pending {
     std::uint64_t filteredAt = 0;
     std::uint64_t unfilteredAt = 0;
-    std::size_t length = 0;
-    std::size_t valueAt = 0;
-    std::size_t valueLength = 0;
+    std::uint32_t length = 0;
+    std::uint32_t valueAt = 0;
+    std::uint32_t valueLength = 0;
   };
+  static_assert(adif::kMaxRecordLength <= std::numeric_limits<std::uint32_t>::max());
 
   // Reads one of the part's temporary files back from its start.
   class PartReader {
