@@ -2,6 +2,7 @@
 #include "adif/source_inventory.h"
 
 #include <algorithm>
+#include <array>
 
 namespace logsieve::adif {
 namespace {
@@ -29,11 +30,31 @@ void SourceInventory::countCall(std::string_view call, std::uint64_t hash) {
 }
 
 void SourceInventory::addCalls(const SourceInventory& other) {
-  other.m_calls.forEach([&](std::string_view call, std::uint8_t theirs) {
+  struct Call {
+    std::string_view key;
+    std::uint64_t hash;
+    std::uint8_t count;
+  };
+  const auto add = [this](const Call& call) {
     bool added = false;
-    std::uint8_t& ours = m_calls.insert(call, added);
-    ours = static_cast<std::uint8_t>(std::min<int>(kLastList, ours + theirs));
+    std::uint8_t& ours = m_calls.insert(call.key, call.hash, added);
+    ours = static_cast<std::uint8_t>(std::min<int>(kLastList, ours + call.count));
+  };
+  // The calls come in the other table's order and go to places all over this one: each one's
+  // slot, and then its entry, is fetched a few calls before it is added. The order of adding
+  // stays the other table's.
+  constexpr std::size_t kAhead = 16;
+  std::array<Call, kAhead> coming;
+  std::size_t taken = 0;
+  other.m_calls.forEach([&](std::string_view key, std::uint8_t count) {
+    Call& call = coming[taken % kAhead];
+    if (taken >= kAhead) add(call);
+    call = {key, callHash(key), count};
+    m_calls.prefetch(call.hash);
+    if (taken >= kAhead / 2) m_calls.prefetchEntry(coming[(taken - kAhead / 2) % kAhead].hash);
+    ++taken;
   });
+  for (std::size_t k = taken > kAhead ? taken - kAhead : 0; k < taken; ++k) add(coming[k % kAhead]);
 }
 
 }  // namespace logsieve::adif
