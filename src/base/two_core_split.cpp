@@ -49,9 +49,17 @@ std::vector<std::uint64_t> findPieceStarts(const std::string& path, const SplitO
   if (!worthSplitting(size, options)) return starts;
   const std::uint64_t pieces =
       std::max<std::uint64_t>(2, size / std::max<std::uint64_t>(1, options.pieceSize));
+  // The last two pieces are cut in halves: the thread that takes the last one then keeps the
+  // other waiting a shorter while.
+  std::vector<double> shares;
   for (std::uint64_t k = 1; k < pieces; ++k) {
-    const std::uint64_t place = placeNear(
-        path, size, static_cast<double>(k) / static_cast<double>(pieces), kPieceWindow, rule);
+    if (k + 1 == pieces)
+      shares.push_back((static_cast<double>(k) - 0.5) / static_cast<double>(pieces));
+    shares.push_back(static_cast<double>(k) / static_cast<double>(pieces));
+  }
+  shares.push_back((static_cast<double>(pieces) - 0.5) / static_cast<double>(pieces));
+  for (const double share : shares) {
+    const std::uint64_t place = placeNear(path, size, share, kPieceWindow, rule);
     if (place > starts.back()) starts.push_back(place);
   }
   return starts;
