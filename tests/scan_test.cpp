@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -133,6 +134,19 @@ TEST_F(LineScans, LineEndsAreCountedAsAPlainLoopCountsThem) {
       ASSERT_EQ(counted, expected)
           << (width == ScanWidth::Wide ? "wide" : "narrow") << ", " << text.substr(0, 8);
     }
+  }
+}
+
+// The LFs of a stretch of any length, and -1 for one that holds a CR anywhere, the last byte too.
+TEST_F(LineScans, LfsAreCountedWhereNoCrStands) {
+  for (int round = 0; round < 4000; ++round) {
+    std::string text = randomText(random, random() % 9000 % (1 + random() % 600));
+    if (round % 2 == 0) std::replace(text.begin(), text.end(), '\r', '\n');
+    if (round % 8 == 1 && !text.empty()) text.back() = '\r';
+    const bool holdsCr = text.find('\r') != std::string::npos;
+    const auto lfs = static_cast<std::int64_t>(std::count(text.begin(), text.end(), '\n'));
+    for (const ScanWidth width : {ScanWidth::Narrow, wide})
+      ASSERT_EQ(countLfs(width, text.data(), text.size()), holdsCr ? -1 : lfs) << text.size();
   }
 }
 

@@ -269,10 +269,15 @@ std::string_view LineReader::peekLinesThroughTag(std::size_t& lines) {
   const std::size_t end = findLineBreak(buffer, m_nextTagStart, limit);
   // The byte after a CR must be there to tell whether it is the CR's LF.
   if (end >= limit || end + 1 >= m_end) return {};
-  bool previousCr = false;
-  lines = static_cast<std::size_t>(
-      countLineEnds(m_width, reinterpret_cast<const unsigned char*>(buffer + m_pos),
-                    end + 1 - m_pos, previousCr));
+  // Without a CR before it, every LF ends a line, and so does the break at `end`.
+  if (const std::int64_t lfs = countLfs(m_width, buffer + m_pos, end - m_pos); lfs >= 0) {
+    lines = static_cast<std::size_t>(lfs) + 1;
+  } else {
+    bool previousCr = false;
+    lines = static_cast<std::size_t>(
+        countLineEnds(m_width, reinterpret_cast<const unsigned char*>(buffer + m_pos),
+                      end + 1 - m_pos, previousCr));
+  }
   return {buffer + m_pos, end - m_pos};
 }
 

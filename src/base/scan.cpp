@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "base/scan.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 
@@ -250,6 +251,26 @@ LOGSIEVE_WIDE std::int64_t countLineEnds32(const unsigned char* data, std::size_
   return count;
 }
 
+// As countLineEnds32 for LFs alone; `crs` gathers where CRs stand.
+LOGSIEVE_WIDE std::int64_t countLfs32(const char* data, std::size_t& i, std::size_t n, bool& cr) {
+  std::int64_t count = 0;
+  __m256i crs = _mm256_setzero_si256();
+  while (i + 32 <= n) {
+    __m256i lanes = _mm256_setzero_si256();
+    for (int block = 0; block < 255 && i + 32 <= n; ++block, i += 32) {
+      const __m256i bytes = load32(data + i);
+      lanes = _mm256_sub_epi8(lanes, _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('\n')));
+      crs = _mm256_or_si256(crs, _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('\r')));
+    }
+    const __m256i sums = _mm256_sad_epu8(lanes, _mm256_setzero_si256());
+    const __m128i pairs =
+        _mm_add_epi64(_mm256_castsi256_si128(sums), _mm256_extracti128_si256(sums, 1));
+    count += _mm_cvtsi128_si64(pairs) + _mm_cvtsi128_si64(_mm_srli_si128(pairs, 8));
+  }
+  cr = _mm256_testz_si256(crs, crs) == 0;
+  return count;
+}
+
 LOGSIEVE_WIDE std::size_t upperCase32(const char* text, std::size_t n, char* out) {
   // 'a'..'z' moved to -128..-103 as signed bytes: the only ones below -102.
   const __m256i shift = _mm256_set1_epi8(static_cast<char>(0x80 - 'a'));
@@ -358,6 +379,36 @@ std::size_t findTagStart(ScanWidth width, const char* buffer, std::size_t from, 
     }
   }
   return end;
+}
+
+std::int64_t countLfs(ScanWidth width, const char* data, std::size_t n) {
+  std::int64_t count = 0;
+  std::size_t i = 0;
+  bool cr = false;
+#if defined(LOGSIEVE_WIDE_SCANS)
+  if (width == ScanWidth::Wide) count = countLfs32(data, i, n, cr);
+#endif
+  (void)width;
+#if defined(LOGSIEVE_SIMD_SCAN)
+  // What is left, fewer than 32 bytes where the wide scan ran, in blocks of sixteen (a last short
+  // one as the sixteen bytes that end the data, those counted already shifted out).
+  for (; i < n && n >= 16; i += 16) {
+    const std::size_t at = std::min(i, n - 16);
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+    const auto shift = static_cast<unsigned>(i - at);
+    const auto lfs =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'))));
+    const auto crs =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r'))));
+    count += std::popcount(lfs >> shift);
+    cr = cr || (crs >> shift) != 0;
+  }
+#endif
+  for (; i < n; ++i) {
+    count += data[i] == '\n';
+    cr = cr || data[i] == '\r';
+  }
+  return cr ? -1 : count;
 }
 
 std::int64_t countLineEnds(ScanWidth width, const unsigned char* data, std::size_t n,

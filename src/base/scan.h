@@ -195,6 +195,10 @@ std::size_t findTagStart(ScanWidth width, const char* buffer, std::size_t from, 
 std::int64_t countLineEnds(ScanWidth width, const unsigned char* data, std::size_t n,
                            bool& previousCr);
 
+// The LFs in data[0..n), or -1 when a CR stands there too (countLineEnds then tells the line
+// ends): a quicker count for the few lines of a record.
+std::int64_t countLfs(ScanWidth width, const char* data, std::size_t n);
+
 // Writes text[0..n) to `out` with a..z upper-cased, a block of bytes a step, as far as whole
 // blocks go: how many bytes it wrote (the caller does the rest).
 std::size_t upperCaseBlocks(const char* text, std::size_t n, char* out);
