@@ -251,7 +251,7 @@ LOGSIEVE_WIDE std::int64_t countLineEnds32(const unsigned char* data, std::size_
   return count;
 }
 
-// As countLineEnds32 for LFs alone; `crs` gathers where CRs stand.
+// As countLineEnds32 for LFs alone; `cr` tells whether a CR stood among the bytes read.
 LOGSIEVE_WIDE std::int64_t countLfs32(const char* data, std::size_t& i, std::size_t n, bool& cr) {
   std::int64_t count = 0;
   __m256i crs = _mm256_setzero_si256();
