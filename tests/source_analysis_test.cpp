@@ -64,6 +64,25 @@ struct Analysis {
 
 using Names = std::vector<std::string>;
 
+// A log and what its analysis finds: the field names, and the list each call stands in (0: none).
+struct FoundInLog {
+  const char* name;
+  const char* log;
+  Names fieldNames;
+  std::vector<std::pair<const char*, int>> calls;
+};
+
+void expectFound(const FoundInLog& c) {
+  SCOPED_TRACE(c.name);
+  Analysis a;
+  EXPECT_EQ(a.run(c.log), AnalysisOutcome::Finished);
+  EXPECT_EQ(a.inventory.fieldNames, c.fieldNames);
+  for (const auto& [call, list] : c.calls) {
+    SCOPED_TRACE(call);
+    EXPECT_EQ(a.listsHolding(call), list == 0 ? std::vector<int>{} : std::vector<int>{list});
+  }
+}
+
 TEST(SourceAnalysis, CollectsFieldNamesOfRecordsOnceInAlphabeticalOrder) {
   Analysis a;
   ASSERT_EQ(a.run("<ADIF_VER:5>3.1.4 <PROGRAMID:3>ABC\r\n<EOH>\r\n"
@@ -78,12 +97,7 @@ TEST(SourceAnalysis, CollectsFieldNamesOfRecordsOnceInAlphabeticalOrder) {
 }
 
 TEST(SourceAnalysis, RecordBoundariesOnOneLine) {
-  const struct {
-    const char* name;
-    const char* log;
-    Names fieldNames;
-    std::vector<std::pair<const char*, int>> calls;  // call, the list it stands in (0: none)
-  } cases[] = {
+  const FoundInLog cases[] = {
       {"text after <EOH> on its line is never analysed",
        "hdr <EOH> <CALL:4>K1XX <BAND:3>20M <EOR>\r\n<CALL:4>DL1A <EOR>\r\n",
        {"CALL"},
@@ -166,16 +180,7 @@ TEST(SourceAnalysis, RecordBoundariesOnOneLine) {
        {"CALL", "NOTES"},
        {{"K1XX", 1}, {"DL1A", 1}}},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    Analysis a;
-    EXPECT_EQ(a.run(c.log), AnalysisOutcome::Finished);
-    EXPECT_EQ(a.inventory.fieldNames, c.fieldNames);
-    for (const auto& [call, list] : c.calls) {
-      SCOPED_TRACE(call);
-      EXPECT_EQ(a.listsHolding(call), list == 0 ? std::vector<int>{} : std::vector<int>{list});
-    }
-  }
+  for (const FoundInLog& c : cases) expectFound(c);
 }
 
 TEST(SourceAnalysis, ManyRecordsOnOneLine) {
@@ -217,6 +222,41 @@ TEST(SourceAnalysis, NamesAndCallFoundWhereverTheyStandInTheRecord) {
   EXPECT_EQ(found, expected);
   EXPECT_EQ(a.listsHolding("K1XX"), std::vector<int>{3});
   EXPECT_EQ(a.listsHolding("DL1A"), std::vector<int>{1});
+}
+
+// Each name is first compared with those that followed the name before it in earlier records:
+// one that only looks like them is a name of its own, and an end tag never passes for a name.
+TEST(SourceAnalysis, NamesLikeTheOnesExpectedAreTakenAsTheyAre) {
+  const FoundInLog cases[] = {
+      {"names that differ in their last byte",
+       "<EOH>\n<MY_RIG_A:1>x <MY_ANTENNA_A:1>x <STATION_CALLSIGN:4>K1XX <EOR>\n"
+       "<MY_RIG_B:1>x <MY_ANTENNA_B:1>x <STATION_CALLSIGX:4>K1XX <EOR>\n",
+       {"MY_ANTENNA_A", "MY_ANTENNA_B", "MY_RIG_A", "MY_RIG_B", "STATION_CALLSIGN",
+        "STATION_CALLSIGX"},
+       {}},
+      {"a name one byte longer, then one byte shorter",
+       "<EOH>\n<BAND:3>20M <CALL:4>K1XX <EOR>\n<BANDS:3>20M <CALL:4>K1XX <EOR>\n"
+       "<BAN:3>20M <CALL:4>K1XX <EOR>\n",
+       {"BAN", "BAND", "BANDS", "CALL"},
+       {{"K1XX", 3}}},
+      {"three names in turn after the same one, in two spellings",
+       "<EOH>\r\n<CALL:4>K1XX <BAND:3>20M <EOR>\r\n<CALL:4>K1XX <MODE:2>CW <EOR>\r\n"
+       "<CALL:4>K1XX <FREQ:2>14 <EOR>\r\n<call:4>K1XX <band:3>20M <EOR>\r\n"
+       "<CALL:4>K1XX <MODE:2>CW <EOR>\r\n<CALL:4>K1XX <BAND:3>20M <EOR>\r\n",
+       {"BAND", "CALL", "FREQ", "MODE"},
+       {{"K1XX", 6}}},
+      {"an end tag where a field named EOR stood",
+       "<EOH>\n<CALL:4>K1XX <EOR:1>x <EOR>\n<CALL:4>K1XX <EOR>\n<CALL:4>DL1A <EOR>\n",
+       {"CALL", "EOR"},
+       {{"K1XX", 2}, {"DL1A", 1}}},
+      {"a comment with a ':' after an end tag, then records after such comments",
+       "<EOH>\n<CALL:4>K1XX <EOR> note: checked twice\n"
+       "<CALL:4>K1XX <EOR> note: y <CALL:4>DL1A <EOR>\n"
+       "<CALL:4>K1XX <EOR> note: y <CALL:4>DL1A <EOR>\n",
+       {"CALL", "EOR> NOTE"},
+       {{"K1XX", 3}, {"DL1A", 2}}},
+  };
+  for (const FoundInLog& c : cases) expectFound(c);
 }
 
 TEST(SourceAnalysis, LessThanInsideAValueGivesAnExtraName) {

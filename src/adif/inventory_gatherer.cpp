@@ -14,14 +14,6 @@
 namespace logsieve::adif {
 namespace {
 
-// The first slot of the set of `ways` slots that holds a name in the cache of `size` slots.
-template <typename Key>
-std::size_t cacheSetOf(const Key& key, std::size_t size, std::size_t ways) {
-  const std::uint64_t mixed =
-      (key.first * 0x9E3779B97F4A7C15ull) ^ (key.second * 0xC2B2AE3D27D4EB4Full) ^ key.length;
-  return static_cast<std::size_t>(mixed >> 48) % (size / ways) * ways;
-}
-
 bool holdsLineBreak(std::string_view text) {
   return std::any_of(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; });
 }
@@ -134,52 +126,67 @@ std::size_t InventoryGatherer::addRecordLines(base::LineReader& reader) {
 }
 
 // One pass over the line: the names are only looked up in the cache, which has no effect, so
-// that nothing is taken before the line turns out to hold a whole record and nothing else.
+// that nothing is taken before the line turns out to hold a whole record and nothing else. Each
+// name is first compared with the one that followed the name before it last time (a logger
+// writes its fields in the same order record after record).
 inline bool InventoryGatherer::addRecordLine(std::string_view line, bool acrossLines) {
   const char* const begin = line.data();
   const char* const end = begin + line.size();
+  // The first ':' after the last '<' looked at; `end` when none follows, and so no later '<'
+  // starts a name.
   const char* colon = begin;
-  bool namesLeft = true;  // no ":" after the last "<": none of the later ones starts a name
   // Each is looked for up to its first tag only: then no index equals it any more.
   std::size_t callIndex = m_callIndex;
   std::size_t notesIndex = m_notesIndex;
   bool callFound = false;
   std::string_view call;
   std::uint64_t callHash = 0;
-  base::ByteScanner lt(line, '<');
-  while (lt.next()) {
-    const std::size_t at = lt.position();
+  const auto take = [&](std::size_t index, std::size_t at) {
+    if (index == callIndex) [[unlikely]] {
+      callIndex = kNoName;
+      callFound = true;
+      call = countedValueAt(line, at + 6);
+      // Joined, the lines would give a blank in place of the break.
+      if (acrossLines && holdsLineBreak(call)) return false;
+      callHash = SourceInventory::callHash(call);
+      m_inventory.prefetchCall(callHash);
+    }
+    // The first NOTES tag: a value that runs past the line takes the lines after it.
+    if (index == notesIndex) [[unlikely]] {
+      notesIndex = kNoName;
+      const std::string_view trimmed = base::trim(line);
+      if (notesBytesAfterLine(trimmed, at - static_cast<std::size_t>(trimmed.data() - begin)) > 0)
+        return false;
+    }
+    return true;
+  };
+  const NameCache::Found* previous = m_names.recordStart();  // the name before
+  for (base::TagMarks marks(line); marks.next();) {
+    const std::size_t at = marks.position();
+    const char* const start = begin + at + 1;
+    if (colon < start) colon = marks.colonAfter();
+    const auto length = static_cast<std::size_t>(colon - start);
+    const bool named = colon != end;
+    // A name expected is never an end tag's: the bytes that make a tag one ("<EOR>") would lie
+    // inside the name, and no end tag's name is expected.
+    if (named && end - start >= 16) {
+      if (const NameCache::Found* const name = m_names.expected(previous, start, length)) {
+        if (!take(name->index, at)) return false;
+        previous = name;
+        continue;
+      }
+    }
     const char endLetter = endTagLetter(line, at);
     if (endLetter == 'H') return false;
     const bool endTag = endLetter == 'R';
-    const char* const start = begin + at + 1;
-    if (namesLeft && colon < start) {
-      colon = base::findNear(start, end, ':');
-      namesLeft = colon != end;
-    }
-    const auto length = static_cast<std::size_t>(colon - start);
-    if (namesLeft && length != 0 && length <= kMaxNameLength) {
-      const std::size_t index = cachedNameIndex(start, length, end);
-      if (index == kNoName) return false;
-      if (index == callIndex) {
-        callIndex = kNoName;
-        callFound = true;
-        call = countedValueAt(line, at + 6);
-        // Joined, the lines would give a blank in place of the break.
-        if (acrossLines && holdsLineBreak(call)) return false;
-        callHash = SourceInventory::callHash(call);
-        m_inventory.prefetchCall(callHash);
-      }
-      // The first NOTES tag: a value that runs past the line takes the lines after it.
-      if (index == notesIndex) {
-        notesIndex = kNoName;
-        const std::string_view trimmed = base::trim(line);
-        if (notesBytesAfterLine(trimmed, at - static_cast<std::size_t>(trimmed.data() - begin)) > 0)
-          return false;
-      }
+    if (named && length != 0 && length <= kMaxNameLength) {
+      const NameCache::Found name = m_names.find(start, length, end);
+      if (name.index == NameCache::kNone) return false;
+      if (!take(name.index, at)) return false;
+      if (!endTag) previous = m_names.expect(previous, name, start, length);
     }
     if (endTag) {
-      if (lt.next()) return false;  // a second record, or a "<" in what follows
+      if (marks.next()) return false;  // a second record, or a "<" in what follows
       if (callFound) countCall(call, callHash);
       if (m_watch != nullptr) [[unlikely]]
         m_watch->record(line, callFound ? &call : nullptr);
@@ -220,48 +227,15 @@ inline void InventoryGatherer::analyseRecord(std::string_view text) {
     m_watch->record(text, callTag != npos ? &call : nullptr);
 }
 
-inline InventoryGatherer::NameCacheSlot* InventoryGatherer::cacheSet(const char* start,
-                                                                     std::size_t length,
-                                                                     const char* end,
-                                                                     NameKey& key) {
-  // A name of up to sixteen bytes is looked up by its bytes as they stand, as two words, in a
-  // small cache first: a log has few names (in few spellings), met over and over.
-  if (std::endian::native != std::endian::little || length > 16 || end == nullptr ||
-      end - start < 16) {
-    return nullptr;
-  }
-  const std::uint64_t firstMask = length >= 8 ? ~0ull : (1ull << (8 * length)) - 1;
-  const std::uint64_t secondMask = length <= 8    ? 0
-                                   : length == 16 ? ~0ull
-                                                  : (1ull << (8 * (length - 8))) - 1;
-  key = {base::loadWord(start) & firstMask, base::loadWord(start + 8) & secondMask, length};
-  return &m_nameCache[cacheSetOf(key, kNameCacheSize, kNameCacheWays)];
-}
-
-inline std::size_t InventoryGatherer::cachedNameIndex(const char* start, std::size_t length,
-                                                      const char* end) {
-  NameKey key;
-  const NameCacheSlot* const set = cacheSet(start, length, end, key);
-  if (set == nullptr) return kNoName;
-  for (std::size_t way = 0; way < kNameCacheWays; ++way) {
-    if (set[way].key == key) return set[way].index;
-  }
-  return kNoName;
-}
-
 inline std::size_t InventoryGatherer::nameIndex(const char* start, std::size_t length,
                                                 const char* end) {
-  if (const std::size_t cached = cachedNameIndex(start, length, end); cached != kNoName)
-    return cached;
+  if (const NameCache::Found cached = m_names.find(start, length, end);
+      cached.index != NameCache::kNone)
+    return cached.index;
   char* const name = m_name.data();
   for (std::size_t k = 0; k < length; ++k) name[k] = base::upperAscii(start[k]);
   const std::size_t index = internName(std::string_view(name, length));
-  NameKey key;
-  if (NameCacheSlot* const set = cacheSet(start, length, end, key)) {
-    // The newest name takes the first way; the one in the last way leaves the cache.
-    std::move_backward(set, set + kNameCacheWays - 1, set + kNameCacheWays);
-    set[0] = {key, index};
-  }
+  m_names.add(start, length, end, index);
   return index;
 }
 

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "adif/name_cache.h"
 #include "adif/record_rule.h"
 #include "adif/record_scanner.h"
 #include "adif/source_inventory.h"
@@ -101,31 +102,11 @@ class InventoryGatherer {
   // The place in fieldNames of the name at `start` (any case), which fieldNames gains when it is
   // new. `end` is where the text ends: bytes before it may be read past the name (nullptr: none).
   std::size_t nameIndex(const char* start, std::size_t length, const char* end);
-  // The same when the small cache holds the name, else kNoName; fieldNames stays as it is.
-  std::size_t cachedNameIndex(const char* start, std::size_t length, const char* end);
   // The place of the upper-case name in fieldNames, which gains it when it is new.
   std::size_t internName(std::string_view upper);
   // Counts the call of a record one record late (or at finish), so that its entry in the table
   // is fetched while the next record is read: the table of a log outgrows the caches.
   void countCall(std::string_view call, std::uint64_t hash);
-
-  // A name of up to sixteen bytes as it stands: two words, zero-padded, and its length.
-  struct NameKey {
-    std::uint64_t first = 0;   // bytes 0..7
-    std::uint64_t second = 0;  // bytes 8..15
-    std::size_t length = 0;    // 0: an empty cache slot (an empty name is never looked up)
-    bool operator==(const NameKey&) const = default;
-  };
-  struct NameCacheSlot {
-    NameKey key;
-    std::size_t index = 0;
-  };
-  // Sets of four slots: the spellings of a log's names (in upper and lower case, say) seldom
-  // meet five to a set, where they would keep pushing each other out.
-  static constexpr std::size_t kNameCacheSize = 1024;
-  static constexpr std::size_t kNameCacheWays = 4;
-  // The first slot of the set of a name of up to sixteen bytes (its key set in `key`), or nullptr.
-  NameCacheSlot* cacheSet(const char* start, std::size_t length, const char* end, NameKey& key);
 
   struct Hash {
     using is_transparent = void;
@@ -136,7 +117,7 @@ class InventoryGatherer {
 
   SourceInventory& m_inventory;
   std::unordered_map<std::string, std::size_t, Hash, std::equal_to<>> m_seen;
-  std::array<NameCacheSlot, kNameCacheSize> m_nameCache{};
+  NameCache m_names;
   std::size_t m_callIndex = kNoName;
   std::size_t m_notesIndex = kNoName;
   RecordScanner m_scanner;

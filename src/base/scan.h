@@ -146,6 +146,21 @@ inline std::uint64_t hits64(const char* data, char c) {
   return hits;
 }
 
+// The same for two bytes at once.
+struct Hits64 {
+  std::uint64_t first;
+  std::uint64_t second;
+};
+inline Hits64 hits64(const char* data, char first, char second) {
+  Hits64 hits{0, 0};
+  for (unsigned k = 0; k < 4; ++k) {
+    const Hits16 part = hits16(data + 16 * k, first, second);
+    hits.first |= std::uint64_t{part.first} << (16 * k);
+    hits.second |= std::uint64_t{part.second} << (16 * k);
+  }
+  return hits;
+}
+
 // The first `c` from `from` on, or `end`. For a byte expected close by, as the ':' after a field
 // name: one comparison of sixteen bytes finds most, a memchr the rest.
 inline const char* findNear(const char* from, const char* end, char c) {
@@ -161,6 +176,63 @@ inline const char* findNear(const char* from, const char* end, char c) {
   const void* hit = std::memchr(from, c, static_cast<std::size_t>(end - from));
   return hit == nullptr ? end : static_cast<const char*>(hit);
 }
+
+// The tags of a text as the analysis reads them: each '<' in order and the first ':' after it,
+// both found sixty-four bytes at a time, so that a ':' in the same stretch costs no search.
+//   for (TagMarks marks(text); marks.next();) use(marks.position(), marks.colonAfter());
+class TagMarks {
+ public:
+  explicit TagMarks(std::string_view text) : m_base(text.data()), m_size(text.size()) {}
+
+  bool next() {
+    while (m_lts == 0) {
+      if (m_chunk + kChunk >= m_size) return false;
+      m_chunk += kChunk;
+      loadChunk();
+    }
+    m_position = m_chunk + static_cast<std::size_t>(__builtin_ctzll(m_lts));
+    m_lts &= m_lts - 1;
+    return true;
+  }
+  std::size_t position() const { return m_position; }
+  // The first ':' after the '<' at position(), or the text's end.
+  const char* colonAfter() const {
+    const std::uint64_t after = m_colons & (~std::uint64_t{1} << (m_position - m_chunk));
+    if (after != 0) return m_base + m_chunk + static_cast<std::size_t>(__builtin_ctzll(after));
+    const char* const end = m_base + m_size;
+    const char* const rest = m_base + m_chunk + kChunk;
+    return rest >= end ? end : findNear(rest, end, ':');
+  }
+
+ private:
+  static constexpr std::size_t kChunk = 64;
+
+  void loadChunk() {
+    const std::size_t left = m_size - m_chunk;
+    Hits64 hits;
+    if (left >= kChunk) {
+      hits = hits64(m_base + m_chunk, '<', ':');
+    } else if (m_size >= kChunk) {  // the last sixty-four bytes, those before the chunk shifted out
+      hits = hits64(m_base + m_size - kChunk, '<', ':');
+      hits.first >>= kChunk - left;
+      hits.second >>= kChunk - left;
+    } else {
+      char padded[kChunk] = {};
+      std::memcpy(padded, m_base + m_chunk, left);
+      hits = hits64(padded, '<', ':');
+    }
+    m_lts = hits.first;
+    m_colons = hits.second;
+  }
+
+  const char* m_base;
+  std::size_t m_size;
+  // The chunk being read starts here; the first is loaded by the first next().
+  std::size_t m_chunk = static_cast<std::size_t>(0) - kChunk;
+  std::uint64_t m_lts = 0;  // the '<' of the chunk not yet given
+  std::uint64_t m_colons = 0;
+  std::size_t m_position = 0;
+};
 
 // A stretch of whole lines from `pos` on, each ended by an LF alone and (when `trimmed`) with no
 // byte up to 32 at either end, so that joining them takes no more than turning each LF into a
