@@ -284,11 +284,11 @@ std::string_view LineReader::peekLinesThroughTag(std::size_t& lines) {
 void LineReader::skipPeeked(std::string_view lines, std::size_t count) {
   const char* const buffer = m_buffer.get();
   const auto end = static_cast<std::size_t>(lines.data() + lines.size() - buffer);
-  const std::size_t lastLine = lines.find_last_of("\r\n");
-  m_lineStart =
-      m_bufferStart + (lastLine == std::string_view::npos
-                           ? m_pos
-                           : static_cast<std::size_t>(lines.data() - buffer) + lastLine + 1);
+  // The last line is mostly short ("<EOR>"): looked for from the end.
+  std::size_t lastLine = end;
+  while (lastLine > m_pos && buffer[lastLine - 1] != '\n' && buffer[lastLine - 1] != '\r')
+    --lastLine;
+  m_lineStart = m_bufferStart + lastLine;
   m_pos = end + (buffer[end] == '\r' && buffer[end + 1] == '\n' ? 2 : 1);
   m_lineNumber += static_cast<std::int64_t>(count);
 }
