@@ -118,23 +118,40 @@ std::size_t InventoryGatherer::addPlainLines(base::LineReader& reader, std::size
 
 std::size_t InventoryGatherer::addRecordLines(base::LineReader& reader) {
   if (!m_record.empty() || m_scanner.inNotes()) return 0;
-  std::size_t count = 0;
-  const std::string_view lines = reader.peekLinesThroughTag(count);
-  if (lines.empty() || !addRecordLine(lines, true)) return 0;
-  reader.skipPeeked(lines, count);
-  return count;
+  const std::string_view text = reader.bufferedLines();
+  base::TagMarks marks(text);
+  std::size_t taken = 0;
+  for (std::size_t next; (next = readRecordAt(text, taken, marks, true)) != npos;) taken = next;
+  if (taken == 0) return 0;
+  std::int64_t lines = base::countLfs(reader.scanWidth(), text.data(), taken);
+  if (lines < 0) {  // CR LF or CR line ends
+    bool previousCr = false;
+    lines = base::countLineEnds(
+        reader.scanWidth(), reinterpret_cast<const unsigned char*>(text.data()), taken, previousCr);
+  }
+  reader.skipBuffered(taken, lines);
+  return static_cast<std::size_t>(lines);
 }
 
-// One pass over the line: the names are only looked up in the cache, which has no effect, so
-// that nothing is taken before the line turns out to hold a whole record and nothing else. Each
-// name is first compared with the one that followed the name before it last time (a logger
-// writes its fields in the same order record after record).
-inline bool InventoryGatherer::addRecordLine(std::string_view line, bool acrossLines) {
-  const char* const begin = line.data();
-  const char* const end = begin + line.size();
+inline bool InventoryGatherer::addRecordLine(std::string_view line) {
+  base::TagMarks marks(line);
+  return readRecordAt(line, 0, marks, false) != npos;
+}
+
+// One pass over the record: the names are only looked up in the cache, which has no effect, so
+// that nothing is taken before the text turns out to hold a whole record as it should. Each
+// name is first compared with those that followed the name before it (a logger writes its
+// fields in the same order record after record). Inlined into both callers, so that the
+// scanner's state stays in registers.
+[[gnu::always_inline]] inline std::size_t InventoryGatherer::readRecordAt(std::string_view text,
+                                                                          std::size_t from,
+                                                                          base::TagMarks& marks,
+                                                                          bool inBuffer) {
+  const char* const begin = text.data();
+  const char* const end = begin + text.size();
   // The first ':' after the last '<' looked at; `end` when none follows, and so no later '<'
   // starts a name.
-  const char* colon = begin;
+  const char* colon = begin + from;
   // Each is looked for up to its first tag only: then no index equals it any more.
   std::size_t callIndex = m_callIndex;
   std::size_t notesIndex = m_notesIndex;
@@ -145,23 +162,25 @@ inline bool InventoryGatherer::addRecordLine(std::string_view line, bool acrossL
     if (index == callIndex) [[unlikely]] {
       callIndex = kNoName;
       callFound = true;
-      call = countedValueAt(line, at + 6);
-      // Joined, the lines would give a blank in place of the break.
-      if (acrossLines && holdsLineBreak(call)) return false;
+      call = countedValueAt(text, at + 6);
+      // Joined, the lines would give a blank in place of the break. (A value reaching past the
+      // record holds the break that ends it.)
+      if (inBuffer && holdsLineBreak(call)) return false;
       callHash = SourceInventory::callHash(call);
       m_inventory.prefetchCall(callHash);
     }
-    // The first NOTES tag: a value that runs past the line takes the lines after it.
+    // The first NOTES tag: a value that runs past its line takes the lines after it.
     if (index == notesIndex) [[unlikely]] {
+      if (inBuffer) return false;
       notesIndex = kNoName;
-      const std::string_view trimmed = base::trim(line);
+      const std::string_view trimmed = base::trim(text);
       if (notesBytesAfterLine(trimmed, at - static_cast<std::size_t>(trimmed.data() - begin)) > 0)
         return false;
     }
     return true;
   };
   const NameCache::Found* previous = m_names.recordStart();  // the name before
-  for (base::TagMarks marks(line); marks.next();) {
+  while (marks.next()) {
     const std::size_t at = marks.position();
     const char* const start = begin + at + 1;
     if (colon < start) colon = marks.colonAfter();
@@ -171,29 +190,40 @@ inline bool InventoryGatherer::addRecordLine(std::string_view line, bool acrossL
     // inside the name, and no end tag's name is expected.
     if (named && end - start >= 16) {
       if (const NameCache::Found* const name = m_names.expected(previous, start, length)) {
-        if (!take(name->index, at)) return false;
+        if (!take(name->index, at)) return npos;
         previous = name;
         continue;
       }
     }
-    const char endLetter = endTagLetter(line, at);
-    if (endLetter == 'H') return false;
+    const char endLetter = endTagLetter(text, at);
+    if (endLetter == 'H') return npos;
     const bool endTag = endLetter == 'R';
-    if (named && length != 0 && length <= kMaxNameLength) {
+    // The end of the record's text, and where the next record begins.
+    std::size_t recordEnd = text.size();
+    std::size_t next = recordEnd;
+    if (endTag && inBuffer) {
+      recordEnd = base::findLineBreak(begin, at + 5, text.size());
+      if (recordEnd + 1 >= text.size()) return npos;  // not whole, or a CR whose LF may follow
+      next = recordEnd + (begin[recordEnd] == '\r' && begin[recordEnd + 1] == '\n' ? 2 : 1);
+    }
+    if ((endTag ? colon < begin + recordEnd : named) && length != 0 && length <= kMaxNameLength) {
       const NameCache::Found name = m_names.find(start, length, end);
-      if (name.index == NameCache::kNone) return false;
-      if (!take(name.index, at)) return false;
+      if (name.index == NameCache::kNone || !take(name.index, at)) return npos;
       if (!endTag) previous = m_names.expect(previous, name, start, length);
     }
     if (endTag) {
-      if (marks.next()) return false;  // a second record, or a "<" in what follows
+      // No second record, and no "<" in what follows, on the line.
+      if (marks.next()) {
+        if (marks.position() < recordEnd) return npos;
+        marks.putBack();
+      }
       if (callFound) countCall(call, callHash);
       if (m_watch != nullptr) [[unlikely]]
-        m_watch->record(line, callFound ? &call : nullptr);
-      return true;
+        m_watch->record(text.substr(from, recordEnd - from), callFound ? &call : nullptr);
+      return next;
     }
   }
-  return false;
+  return npos;
 }
 
 inline void InventoryGatherer::analyseRecord(std::string_view text) {

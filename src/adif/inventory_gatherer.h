@@ -85,14 +85,21 @@ class InventoryGatherer {
   // A line that holds a whole record and nothing else (the common layout) is analysed where it
   // stands, without copying or upper-casing it: it has an end tag, no header end, and no "<"
   // after the end tag (so no second record and no name in a trailing comment), and the cache
-  // knows every name in it. Anything else goes the general way. `acrossLines`: the "line" is
-  // several lines as they stand (see addRecordLines).
-  bool addRecordLine(std::string_view line, bool acrossLines = false);
-  // The same for a record on lines of its own (a line-per-field log), when the lines from the
-  // next one through its end tag lie whole in the reader's buffer: they are analysed where they
-  // stand, each line break taken as the blank that joins them (names and calls holding one are
-  // left to the general way). How many lines it took; 0 leaves them to the general way.
+  // knows every name in it. Anything else goes the general way.
+  bool addRecordLine(std::string_view line);
+  // The same for records on lines of their own (a line-per-field log): as many as lie whole in
+  // the reader's buffer from its next line on are analysed where they stand, each as if its lines
+  // were joined by blanks (names and calls holding a line break, and records with a NOTES field,
+  // are left to the general way). How many lines they took; 0 leaves the next one to the general
+  // way.
   std::size_t addRecordLines(base::LineReader& reader);
+  // Reads the record that begins at `from` in `text` as addRecordLine reads a line, taking
+  // nothing unless it is one. `marks` gives the tags of `text`; it is left on the first '<' after
+  // the record. `inBuffer`: `text` holds lines from a reader's buffer, and the record ends with
+  // the line of its end tag, which must lie whole in `text` with its line ending; else the
+  // record is all of `text`. Where the next record begins, or npos for the general way.
+  std::size_t readRecordAt(std::string_view text, std::size_t from, base::TagMarks& marks,
+                           bool inBuffer);
   // Acts on what the scanner found on a line (or at the end of a NOTES value's lines).
   void act(const RecordScanner::Step& step, std::size_t lineStart);
   // Every "<" starts a candidate name running to the next ":" anywhere after it, so a "<" inside

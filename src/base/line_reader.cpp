@@ -258,39 +258,23 @@ std::size_t LineReader::appendPlainLines(std::string& text, std::size_t maxLines
   return taken;
 }
 
-std::string_view LineReader::peekLinesThroughTag(std::size_t& lines) {
+std::string_view LineReader::bufferedLines() const {
   // Lines within a buffer are never too long then (as in appendPlainLines).
   if (m_finished || m_skipLeadingLf || m_pos >= m_end || m_maxLineLength < m_capacity) return {};
-  if (m_nextSub < m_pos) m_nextSub = nextSubFrom(m_pos);
-  if (m_nextTagStart < m_pos || m_tagBufferStart != m_bufferStart) findTag(m_pos);
-  const std::size_t limit = m_nextSub;
-  if (m_nextTagStart >= limit) return {};
-  const char* const buffer = m_buffer.get();
-  const std::size_t end = findLineBreak(buffer, m_nextTagStart, limit);
-  // The byte after a CR must be there to tell whether it is the CR's LF.
-  if (end >= limit || end + 1 >= m_end) return {};
-  // Without a CR before it, every LF ends a line, and so does the break at `end`.
-  if (const std::int64_t lfs = countLfs(m_width, buffer + m_pos, end - m_pos); lfs >= 0) {
-    lines = static_cast<std::size_t>(lfs) + 1;
-  } else {
-    bool previousCr = false;
-    lines = static_cast<std::size_t>(
-        countLineEnds(m_width, reinterpret_cast<const unsigned char*>(buffer + m_pos),
-                      end + 1 - m_pos, previousCr));
-  }
-  return {buffer + m_pos, end - m_pos};
+  const std::size_t limit = m_nextSub >= m_pos ? m_nextSub : nextSubFrom(m_pos);
+  return {m_buffer.get() + m_pos, limit - m_pos};
 }
 
-void LineReader::skipPeeked(std::string_view lines, std::size_t count) {
+void LineReader::skipBuffered(std::size_t bytes, std::int64_t lines) {
   const char* const buffer = m_buffer.get();
-  const auto end = static_cast<std::size_t>(lines.data() + lines.size() - buffer);
-  // The last line is mostly short ("<EOR>"): looked for from the end.
-  std::size_t lastLine = end;
+  // The last line's ending, then its start: the line is mostly short ("<EOR>").
+  std::size_t lastLine = m_pos + bytes - 1;
+  if (buffer[lastLine] == '\n' && lastLine > m_pos && buffer[lastLine - 1] == '\r') --lastLine;
   while (lastLine > m_pos && buffer[lastLine - 1] != '\n' && buffer[lastLine - 1] != '\r')
     --lastLine;
   m_lineStart = m_bufferStart + lastLine;
-  m_pos = end + (buffer[end] == '\r' && buffer[end + 1] == '\n' ? 2 : 1);
-  m_lineNumber += static_cast<std::int64_t>(count);
+  m_pos += bytes;
+  m_lineNumber += lines;
 }
 
 void LineReader::watchTags(std::string_view first, std::string_view second) {

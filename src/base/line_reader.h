@@ -79,12 +79,14 @@ class LineReader {
   // tags ahead of the lines, a block of bytes at a time, and the loop is kept tight.
   std::size_t appendPlainLines(std::string& text, std::size_t maxLines, std::size_t maxText,
                                bool trimmed = true);
-  // The lines from the next one through the first that may hold a tag set with watchTags, as
-  // they stand in the buffer (without the last one's line ending), when they lie whole in it;
-  // how many lines they are in `lines`. Nothing is taken: skipPeeked takes them as next() would.
-  // Empty for none.
-  std::string_view peekLinesThroughTag(std::size_t& lines);
-  void skipPeeked(std::string_view lines, std::size_t count);
+  // The lines from the next one on as they stand in the buffer, the last of them maybe cut short
+  // by its end, for a caller that finds whole lines in them itself and takes them with
+  // skipBuffered. Empty where the next line is not to be taken so: it began in an earlier buffer,
+  // or lines are limited to less than a buffer (setMaxLineLength).
+  std::string_view bufferedLines() const;
+  // Takes the first `bytes` of bufferedLines(), which end just after a line's ending and hold
+  // `lines` lines, as next() would.
+  void skipBuffered(std::size_t bytes, std::int64_t lines);
   // Two upper-case tags of three to eight bytes, each a '<' and a letter first, found in any
   // case.
   void watchTags(std::string_view first, std::string_view second);

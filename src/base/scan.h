@@ -180,6 +180,7 @@ inline const char* findNear(const char* from, const char* end, char c) {
 // The tags of a text as the analysis reads them: each '<' in order and the first ':' after it,
 // both found sixty-four bytes at a time, so that a ':' in the same stretch costs no search.
 //   for (TagMarks marks(text); marks.next();) use(marks.position(), marks.colonAfter());
+// One scanner can serve the records of a text one after another.
 class TagMarks {
  public:
   explicit TagMarks(std::string_view text) : m_base(text.data()), m_size(text.size()) {}
@@ -195,6 +196,8 @@ class TagMarks {
     return true;
   }
   std::size_t position() const { return m_position; }
+  // Makes the next next() give the '<' at position() again.
+  void putBack() { m_lts |= std::uint64_t{1} << (m_position - m_chunk); }
   // The first ':' after the '<' at position(), or the text's end.
   const char* colonAfter() const {
     const std::uint64_t after = m_colons & (~std::uint64_t{1} << (m_position - m_chunk));
