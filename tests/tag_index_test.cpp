@@ -3,21 +3,37 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <random>
+#include <string_view>
 
 #include "adif/field_readers.h"
 #include "adif/record.h"
+#include "base/text.h"
 
 namespace logsieve::adif {
 namespace {
 
 using namespace std::string_literals;
 
+// A field read as a search of the whole text reads it: the text after the first '>' after the
+// tag (after its '<' without one) up to the next '<', trimmed.
+std::optional<std::string_view> valueBySearch(std::string_view upper, std::string_view name) {
+  const std::size_t tag = findFieldTag(upper, name);
+  if (tag == std::string_view::npos) return std::nullopt;
+  std::string_view rest = upper.substr(tag + 1);
+  if (const std::size_t gt = rest.find('>'); gt != std::string_view::npos)
+    rest = rest.substr(gt + 1);
+  return base::trim(rest.substr(0, rest.find('<')));
+}
+
 // The index must answer exactly as a search of the whole text for "<" NAME ":" does.
 void expectSameAsSearch(const std::string& text, const std::vector<std::string>& names) {
   const Record record(text);
   for (const std::string& name : names) {
     EXPECT_EQ(record.findTag(name), findFieldTag(record.upper, name))
+        << "name " << ::testing::PrintToString(name) << " in " << ::testing::PrintToString(text);
+    EXPECT_EQ(fieldValue(record, name), valueBySearch(record.upper, name))
         << "name " << ::testing::PrintToString(name) << " in " << ::testing::PrintToString(text);
   }
 }
@@ -76,7 +92,8 @@ TEST(TagIndex, RandomRecordsOfTagCharactersAnswerAsTheSearch) {
                                           "AL", "A B", "L_1", "C<A",  "AAAAAAAAA"};
   for (int round = 0; round < 3000; ++round) {
     std::string text;
-    const std::size_t length = random() % 40;
+    // Longer ones run over several of the index's 64-byte steps.
+    const std::size_t length = random() % (round % 2 == 0 ? 40 : 300);
     for (std::size_t i = 0; i < length; ++i) text += alphabet[random() % alphabet.size()];
     expectSameAsSearch(text, names);
     if (::testing::Test::HasFailure()) break;
