@@ -150,6 +150,53 @@ TEST_F(LineScans, LfsAreCountedWhereNoCrStands) {
   }
 }
 
+// The lines through the first tag start, where they join by turning each LF into a blank, as a
+// plain reading of them says.
+TEST_F(LineScans, LinesThroughATagAreFoundWhereNoneNeedsTrimming) {
+  static constexpr char kBytes[] = "\n\n\n\n\r \t\x1f!<<EeOoNn:1>Z\x80\xff";
+  std::uniform_int_distribution<std::size_t> pick(0, sizeof kBytes - 2);
+  const TagStart eor{'e', 'o'};
+  const TagStart notes{'n', 'o'};
+  for (int round = 0; round < 20000; ++round) {
+    std::string text;
+    for (std::size_t size = random() % 200; text.size() < size;) {
+      const char c = kBytes[pick(random)];
+      // Mostly clean lines, so that both answers come often.
+      text += round % 3 != 0 && c <= ' ' && c != '\n' ? 'x' : c;
+    }
+    // One blank in clean lines, beside an LF now and then, also where blocks meet.
+    if (round % 3 == 1 && !text.empty()) text[random() % text.size()] = ' ';
+    LinesThroughTag expected{0, 0, 0};
+    const std::size_t tag = plainTagStart(text, 0, text.size(), eor, notes);
+    const std::size_t lf = text.find('\n', tag);
+    if (tag < text.size() && lf != std::string::npos) {
+      const std::string_view lines(text.data(), lf + 1);
+      bool joinable = true;
+      for (std::size_t start = 0; start < lines.size();) {
+        const std::size_t end = lines.find('\n', start);
+        const std::string_view line = lines.substr(start, end - start);
+        const auto blank = [](char c) { return static_cast<unsigned char>(c) <= 32; };
+        if (line.find('\r') != std::string_view::npos ||
+            (!line.empty() && (blank(line.front()) || blank(line.back())))) {
+          joinable = false;
+        }
+        start = end + 1;
+      }
+      if (joinable) expected = {tag, lf + 1, std::count(lines.begin(), lines.end(), '\n')};
+    }
+    for (const ScanWidth width : {ScanWidth::Narrow, wide}) {
+      const LinesThroughTag found =
+          findLinesThroughTag(width, text.data(), text.size(), eor, notes);
+      ASSERT_EQ(found.end, expected.end)
+          << (width == ScanWidth::Wide ? "wide " : "narrow ") << testing::PrintToString(text);
+      if (found.end != 0) {
+        ASSERT_EQ(found.tag, expected.tag) << testing::PrintToString(text);
+        ASSERT_EQ(found.lines, expected.lines) << testing::PrintToString(text);
+      }
+    }
+  }
+}
+
 TEST_F(LineScans, UpperCasingChangesOnlyTheLettersAToZ) {
   std::string text;
   for (int round = 0; round < 4; ++round) {

@@ -1,18 +1,29 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "adif/record_reader.h"
 
+#include <algorithm>
+#include <cstring>
 #include <limits>
 
 #include "adif/record_rule.h"
 #include "base/numbers.h"
+#include "base/scan.h"
 #include "base/text.h"
 
 namespace logsieve::adif {
+namespace {
+
+// The tags that may end a record's lines: the end tag, or a NOTES value running on.
+constexpr std::string_view kEndTag = "<EOR>";
+constexpr std::string_view kNotesTag = "<NOTES:";
+
+}  // namespace
+
 std::optional<std::string> RecordReader::open(const std::string& sourcePath) {
   reset(sourcePath);
   if (auto error = m_reader.open(sourcePath)) return error;
   m_reader.setMaxLineLength(m_maxLineLength);
-  m_reader.watchTags("<EOR>", "<NOTES:");
+  m_reader.watchTags(kEndTag, kNotesTag);
   return std::nullopt;
 }
 
@@ -22,7 +33,7 @@ std::optional<std::string> RecordReader::openRecords(const std::string& sourcePa
   m_scanner.reset(false);
   if (auto error = m_reader.open(sourcePath, begin, end)) return error;
   m_reader.setMaxLineLength(m_maxLineLength);
-  m_reader.watchTags("<EOR>", "<NOTES:");
+  m_reader.watchTags(kEndTag, kNotesTag);
   return std::nullopt;
 }
 
@@ -41,6 +52,8 @@ void RecordReader::reset(const std::string& sourcePath) {
   m_complete = false;
   m_hasRest = false;
   m_recordTaken = false;
+  m_recordsBeforeWholeTry = 0;
+  m_wholeFailures = 0;
 }
 
 RecordReader::Step RecordReader::readLine() {
@@ -50,6 +63,7 @@ RecordReader::Step RecordReader::readLine() {
 }
 
 RecordReader::Step RecordReader::readLines(std::int64_t maxLines, std::int64_t& lines) {
+  if (takeWholeRecord(maxLines, lines)) return Step::Line;
   lines = 1;
   Step step = readLine();
   // Lines inside a record without "<EOR>" or "<NOTES:" (in any case) are only appended.
@@ -73,6 +87,49 @@ RecordReader::Step RecordReader::readLines(std::int64_t maxLines, std::int64_t& 
     step = takeLine(raw);
   }
   return step;
+}
+
+bool RecordReader::takeWholeRecord(std::int64_t maxLines, std::int64_t& lines) {
+  if (m_scanner.inHeader() || m_scanner.inNotes() || m_headerEnded || !m_current.empty())
+    return false;
+  if (m_recordsBeforeWholeTry > 0) {
+    --m_recordsBeforeWholeTry;
+    return false;
+  }
+  // The lines through the first that may hold one of the watched tags (as appendPlainLines
+  // stops there).
+  const std::string_view text = m_reader.bufferedLines();
+  const base::LinesThroughTag found =
+      base::findLinesThroughTag(m_reader.scanWidth(), text.data(), text.size(),
+                                base::tagStartOf(kEndTag), base::tagStartOf(kNotesTag));
+  if (found.end == 0 || found.end > m_maxRecordLength || found.lines > maxLines ||
+      !tagStandsAt(text, found.tag, kEndTag) ||
+      std::memchr(text.data() + found.tag + 5, '<', found.end - found.tag - 5) != nullptr) {
+    // After more such records in a row, more of the next ones are read line by line at once.
+    constexpr std::uint32_t kMostFailures = 7;
+    m_wholeFailures = std::min(m_wholeFailures + 1, kMostFailures);
+    m_recordsBeforeWholeTry = (std::uint32_t{1} << (m_wholeFailures - 1)) - 1;
+    return false;
+  }
+  m_wholeFailures = 0;
+  // One blank before the first line, and one in place of each LF but the last (the copy may
+  // write up to 31 bytes past them).
+  m_current.resize(found.end + 32);
+  m_current[0] = ' ';
+  base::copyTurningLfToBlank(m_reader.scanWidth(), m_current.data() + 1, text.data(), found.end - 1,
+                             text.size());
+  m_current.resize(found.end);
+  m_recordLine = m_reader.lineNumber() + 1;
+  m_recordOffset = m_reader.bufferedStart();
+  m_recordOrdinal = 0;
+  // Where the blank before the end tag's line stands, as readLine leaves it.
+  const std::size_t lastBreak = base::findLastLineBreak(text.data(), found.tag);
+  m_searchFrom = lastBreak == found.tag ? 0 : lastBreak + 1;
+  m_reader.skipBuffered(found.end, found.lines);
+  lines = found.lines;
+  m_cuts.reset();
+  checkComplete(1 + found.tag, true);
+  return true;
 }
 
 RecordReader::Step RecordReader::noLineLeft() {

@@ -80,6 +80,12 @@ class RecordReader {
   const std::string& error() const { return m_error; }
 
  private:
+  // A whole record at once, where it lies in the reader's buffer from its first line through
+  // the line of its end tag, its lines ended by LF alone and none with a byte up to 32 at either
+  // end unless it is empty (as a line-per-field log mostly has them), with no NOTES tag and
+  // nothing after the end tag that may begin another record: joined as readLine would join its
+  // lines. False leaves it to readLine.
+  bool takeWholeRecord(std::int64_t maxLines, std::int64_t& lines);
   Step noLineLeft();
   Step takeLine(std::string_view raw);
   bool takeNotesContinuation(RecordScanner::Step& step, std::string_view& lastLine);
@@ -112,6 +118,11 @@ class RecordReader {
   bool m_hasRest = false;       // another record starts after the end tag on its line
   std::size_t m_next = 0;       // where it starts in m_current
   bool m_recordTaken = false;   // m_record holds the complete record (m_current may not)
+  // Records to read line by line before takeWholeRecord tries again, and how many of its tries
+  // in a row failed: where one record cannot be taken whole (in a log with CR LF line ends, say),
+  // the next seldom can.
+  std::uint32_t m_recordsBeforeWholeTry = 0;
+  std::uint32_t m_wholeFailures = 0;
   Record m_record;
   std::string m_error;
 };

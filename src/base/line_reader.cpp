@@ -292,7 +292,7 @@ void LineReader::watchTags(std::string_view first, std::string_view second) {
     std::memcpy(&watchedTag.word, word, 8);
     std::memcpy(&watchedTag.caseBits, caseBits, 8);
     std::memcpy(&watchedTag.mask, mask, 8);
-    watchedTag.start = {static_cast<char>(word[1] | 0x20), static_cast<char>(word[2] | 0x20)};
+    watchedTag.start = tagStartOf(tag);
     return watchedTag;
   };
   m_tags[0] = watched(first);

@@ -87,6 +87,8 @@ class LineReader {
   // Takes the first `bytes` of bufferedLines(), which end just after a line's ending and hold
   // `lines` lines, as next() would.
   void skipBuffered(std::size_t bytes, std::int64_t lines);
+  // Where bufferedLines() begins in the file.
+  std::uint64_t bufferedStart() const { return m_bufferStart + m_pos; }
   // Two upper-case tags of three to eight bytes, each a '<' and a letter first, found in any
   // case.
   void watchTags(std::string_view first, std::string_view second);

@@ -23,7 +23,6 @@ ScanWidth widestScan() {
 
 namespace {
 
-#if defined(LOGSIEVE_SIMD_SCAN)
 // The set bits of a 16-bit mask, by table: the baseline x86-64 has no popcnt instruction, and
 // the library call for it costs more than the rest of a block's work.
 constexpr auto kBitsInByte = [] {
@@ -34,7 +33,65 @@ constexpr auto kBitsInByte = [] {
 std::size_t bitsIn16(std::uint32_t mask) {
   return kBitsInByte[mask & 0xff] + kBitsInByte[(mask >> 8) & 0xff];
 }
+std::size_t bitsIn32(std::uint32_t mask) {
+  return bitsIn16(mask & 0xffff) + bitsIn16(mask >> 16);
+}
 
+// What findLinesThroughTag looks at in a block: its LFs and CRs, its other bytes up to 32 and
+// its tag starts.
+struct LineMasks {
+  std::uint64_t lfs;
+  std::uint64_t crs;
+  std::uint64_t blanks;
+  std::uint64_t tags;
+
+  LineMasks operator&(std::uint64_t valid) const {
+    return {lfs & valid, crs & valid, blanks & valid, tags & valid};
+  }
+  // These, followed by `high` from 16 * `shift` bytes on.
+  LineMasks with(const LineMasks& high, unsigned shift) const {
+    return {lfs | high.lfs << shift, crs | high.crs << shift, blanks | high.blanks << shift,
+            tags | high.tags << shift};
+  }
+};
+
+// What findLinesThroughTag has found so far. A line has a byte up to 32 at one of its ends, or
+// is not ended by an LF alone, exactly when a CR stands somewhere, or an LF stands beside another
+// byte up to 32 (the byte before the first line counting as an LF). The blocks of 64 bytes are
+// taken in order: `lfBefore` and `blankBefore` tell the last byte of the one before.
+struct ThroughTag {
+  std::uint64_t bad = 0;
+  std::uint64_t lfBefore = 1;
+  std::uint64_t blankBefore = 0;
+  LinesThroughTag found{0, 0, 0};
+  bool tagFound = false;
+
+  // Takes the block at `at` up to where the lines end, if they end in it: what it took, whose
+  // LFs the caller counts into found.lines.
+  LineMasks take(std::size_t at, LineMasks masks) {
+    if (!tagFound && masks.tags != 0) {
+      found.tag = at + static_cast<std::size_t>(__builtin_ctzll(masks.tags));
+      tagFound = true;
+    }
+    if (tagFound) {
+      const std::uint64_t lfsAfter = masks.lfs & (~0ull << (found.tag > at ? found.tag - at : 0));
+      if (lfsAfter != 0) {  // the LF that ends the tag's line
+        const auto last = static_cast<unsigned>(__builtin_ctzll(lfsAfter));
+        masks = masks & (last == 63 ? ~0ull : (2ull << last) - 1);
+        found.end = at + last + 1;
+      }
+    }
+    bad |= masks.crs | (masks.lfs & ((masks.blanks << 1) | blankBefore)) |
+           (masks.blanks & ((masks.lfs << 1) | lfBefore));
+    lfBefore = masks.lfs >> 63;
+    blankBefore = masks.blanks >> 63;
+    return masks;
+  }
+  bool ended() const { return found.end != 0; }
+  LinesThroughTag result() const { return bad == 0 ? found : LinesThroughTag{0, 0, 0}; }
+};
+
+#if defined(LOGSIEVE_SIMD_SCAN)
 // The LFs of a block and the bytes that end a stretch: a CR, and (when `trimmed`) an LF with a
 // byte up to 32 on either side of it.
 struct BlockMasks {
@@ -104,6 +161,31 @@ void copyTurningLfToBlankNarrow(char* to, const char* data, std::size_t n, std::
                      _mm_or_si128(_mm_andnot_si128(lfs, bytes), _mm_and_si128(lfs, blank)));
   }
   for (; k < n; ++k) to[k] = data[k] == '\n' ? ' ' : data[k];
+}
+
+// The masks of findLinesThroughTag for the sixteen bytes from `data` on (18 are read).
+inline LineMasks lineMasks16(const char* data, TagStart first, TagStart second) {
+  const auto load = [](const char* p) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  };
+  const __m128i bytes = load(data);
+  const __m128i lfs = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'));
+  const __m128i blank = _mm_set1_epi8(' ');
+  const __m128i upTo32 = _mm_cmpeq_epi8(_mm_min_epu8(bytes, blank), bytes);
+  const __m128i caseBit = _mm_set1_epi8(0x20);
+  const __m128i letter = _mm_or_si128(load(data + 1), caseBit);
+  const __m128i next = _mm_or_si128(load(data + 2), caseBit);
+  const __m128i starts =
+      _mm_or_si128(_mm_and_si128(_mm_cmpeq_epi8(letter, _mm_set1_epi8(first.letter)),
+                                 _mm_cmpeq_epi8(next, _mm_set1_epi8(first.next))),
+                   _mm_and_si128(_mm_cmpeq_epi8(letter, _mm_set1_epi8(second.letter)),
+                                 _mm_cmpeq_epi8(next, _mm_set1_epi8(second.next))));
+  const auto mask = [](__m128i bits) {
+    return static_cast<std::uint32_t>(_mm_movemask_epi8(bits));
+  };
+  return {mask(lfs), mask(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r'))),
+          mask(_mm_andnot_si128(lfs, upTo32)),
+          mask(_mm_and_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('<')), starts))};
 }
 
 // A '<' followed by the bytes of either tag start, from `i` on while i + 18 <= end: the first
@@ -204,6 +286,42 @@ LOGSIEVE_WIDE std::size_t copyTurningLfToBlankWide(char* to, const char* data, s
                         _mm256_blendv_epi8(bytes, blank, _mm256_cmpeq_epi8(bytes, lf)));
   }
   return k;
+}
+
+LOGSIEVE_WIDE inline LineMasks lineMasks32(const char* data, TagStart first, TagStart second) {
+  const __m256i bytes = load32(data);
+  const __m256i lfs = _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('\n'));
+  const __m256i blank = _mm256_set1_epi8(' ');
+  const __m256i upTo32 = _mm256_cmpeq_epi8(_mm256_min_epu8(bytes, blank), bytes);
+  const __m256i caseBit = _mm256_set1_epi8(0x20);
+  const __m256i letter = _mm256_or_si256(load32(data + 1), caseBit);
+  const __m256i next = _mm256_or_si256(load32(data + 2), caseBit);
+  const __m256i starts =
+      _mm256_or_si256(_mm256_and_si256(_mm256_cmpeq_epi8(letter, _mm256_set1_epi8(first.letter)),
+                                       _mm256_cmpeq_epi8(next, _mm256_set1_epi8(first.next))),
+                      _mm256_and_si256(_mm256_cmpeq_epi8(letter, _mm256_set1_epi8(second.letter)),
+                                       _mm256_cmpeq_epi8(next, _mm256_set1_epi8(second.next))));
+  return {static_cast<std::uint32_t>(_mm256_movemask_epi8(lfs)),
+          static_cast<std::uint32_t>(
+              _mm256_movemask_epi8(_mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('\r')))),
+          static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_andnot_si256(lfs, upTo32))),
+          static_cast<std::uint32_t>(_mm256_movemask_epi8(
+              _mm256_and_si256(_mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('<')), starts)))};
+}
+
+// findLinesThroughTag over the blocks of 64 bytes that have two more after them: where they
+// stopped.
+LOGSIEVE_WIDE std::size_t throughTagWide(const char* data, std::size_t n, TagStart first,
+                                         TagStart second, ThroughTag& found) {
+  ThroughTag state = found;  // a local, kept in registers
+  std::size_t i = 0;
+  for (; i + 66 <= n && !state.ended(); i += 64) {
+    const LineMasks masks =
+        lineMasks32(data + i, first, second).with(lineMasks32(data + i + 32, first, second), 32);
+    state.found.lines += _mm_popcnt_u64(state.take(i, masks).lfs);
+  }
+  found = state;
+  return i;
 }
 
 LOGSIEVE_WIDE bool tagStartBlocks32(const char* buffer, std::size_t& i, std::size_t end,
@@ -355,6 +473,59 @@ void copyTurningLfToBlank(ScanWidth width, char* to, const char* data, std::size
   (void)width, (void)readable;
   for (; k < n; ++k) to[k] = data[k] == '\n' ? ' ' : data[k];
 #endif
+}
+
+LinesThroughTag findLinesThroughTag(ScanWidth width, const char* data, std::size_t n,
+                                    TagStart first, TagStart second) {
+  ThroughTag state;
+  std::size_t i = 0;
+#if defined(LOGSIEVE_WIDE_SCANS)
+  if (width == ScanWidth::Wide) {
+    i = throughTagWide(data, n, first, second, state);
+    if (state.ended()) return state.result();
+  }
+#endif
+  (void)width;
+  const auto take = [&](std::size_t at, LineMasks masks) {
+    const std::uint64_t lfs = state.take(at, masks).lfs;
+    state.found.lines += static_cast<std::int64_t>(bitsIn32(static_cast<std::uint32_t>(lfs)) +
+                                                   bitsIn32(static_cast<std::uint32_t>(lfs >> 32)));
+    return state.ended();
+  };
+  // The masks of the 64 bytes from `from` on (66 are read).
+  const auto masksAt = [&](const char* from) {
+#if defined(LOGSIEVE_SIMD_SCAN)
+    return lineMasks16(from, first, second)
+        .with(lineMasks16(from + 16, first, second), 16)
+        .with(lineMasks16(from + 32, first, second), 32)
+        .with(lineMasks16(from + 48, first, second), 48);
+#else
+    LineMasks masks{0, 0, 0, 0};
+    for (unsigned k = 0; k < 64; ++k) {
+      const auto byte = static_cast<unsigned char>(from[k]);
+      const auto startsWith = [&](TagStart tag) {
+        return byte == '<' && (from[k + 1] | 0x20) == tag.letter &&
+               (from[k + 2] | 0x20) == tag.next;
+      };
+      masks.lfs |= std::uint64_t{byte == '\n'} << k;
+      masks.crs |= std::uint64_t{byte == '\r'} << k;
+      masks.blanks |= std::uint64_t{byte <= 32 && byte != '\n'} << k;
+      masks.tags |= std::uint64_t{startsWith(first) || startsWith(second)} << k;
+    }
+    return masks;
+#endif
+  };
+  for (; i + 66 <= n; i += 64) {
+    if (take(i, masksAt(data + i))) return state.result();
+  }
+  // The last bytes, from a copy padded with zeros that the mask leaves out.
+  for (; i < n; i += 64) {
+    char last[66] = {};
+    const std::size_t left = n - i;
+    std::memcpy(last, data + i, std::min<std::size_t>(left, sizeof last));
+    if (take(i, masksAt(last) & (left >= 64 ? ~0ull : (1ull << left) - 1))) return state.result();
+  }
+  return {0, 0, 0};
 }
 
 std::size_t findTagStart(ScanWidth width, const char* buffer, std::size_t from, std::size_t end,

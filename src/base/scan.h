@@ -260,10 +260,26 @@ struct TagStart {
   char letter;
   char next;
 };
+// The start of a tag given as "<" and at least two more bytes ("<EOR>").
+constexpr TagStart tagStartOf(std::string_view tag) {
+  return {static_cast<char>(tag[1] | 0x20), static_cast<char>(tag[2] | 0x20)};
+}
 // The first '<' in buffer[from..end - 2) followed by the bytes of `first` or of `second`, each
 // with bit 0x20 set; or end.
 std::size_t findTagStart(ScanWidth width, const char* buffer, std::size_t from, std::size_t end,
                          TagStart first, TagStart second);
+
+// The lines from data[0] on through the first that holds a tag start (as findTagStart finds
+// it), when they are joined as a record's lines are by turning each LF into a blank: each ended
+// by an LF alone, none with a byte up to 32 at either end unless it is empty. Looks at
+// data[0..n) only.
+struct LinesThroughTag {
+  std::size_t tag;     // where the tag start stands
+  std::size_t end;     // just past the LF that ends its line; 0: no such lines
+  std::int64_t lines;  // how many
+};
+LinesThroughTag findLinesThroughTag(ScanWidth width, const char* data, std::size_t n,
+                                    TagStart first, TagStart second);
 
 // Line ends in data[0..n): every CR, and every LF not preceded by a CR (`previousCr` tells
 // whether the byte before data was one, and is set for the next call).
