@@ -129,7 +129,11 @@ std::size_t InventoryGatherer::addRecordLines(base::LineReader& reader) {
     lines = base::countLineEnds(
         reader.scanWidth(), reinterpret_cast<const unsigned char*>(text.data()), taken, previousCr);
   }
-  reader.skipBuffered(taken, lines);
+  // The last line starts after the line end before its own.
+  const std::size_t lastEnd =
+      taken - (taken >= 2 && text[taken - 2] == '\r' && text[taken - 1] == '\n' ? 2 : 1);
+  const std::size_t lastBreak = base::findLastLineBreak(text.data(), lastEnd);
+  reader.skipBuffered(taken, lines, lastBreak == lastEnd ? 0 : lastBreak + 1);
   return static_cast<std::size_t>(lines);
 }
 

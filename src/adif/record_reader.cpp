@@ -114,18 +114,21 @@ bool RecordReader::takeWholeRecord(std::int64_t maxLines, std::int64_t& lines) {
   m_wholeFailures = 0;
   // One blank before the first line, and one in place of each LF but the last (the copy may
   // write up to 31 bytes past them).
-  m_current.resize(found.end + 32);
+  const std::size_t length = found.end - 1;
+  m_current.resize(1 + length + 32);
   m_current[0] = ' ';
-  base::copyTurningLfToBlank(m_reader.scanWidth(), m_current.data() + 1, text.data(), found.end - 1,
+  base::copyTurningLfToBlank(m_reader.scanWidth(), m_current.data() + 1, text.data(), length,
                              text.size());
-  m_current.resize(found.end);
+  m_current.resize(1 + length);
   m_recordLine = m_reader.lineNumber() + 1;
   m_recordOffset = m_reader.bufferedStart();
   m_recordOrdinal = 0;
-  // Where the blank before the end tag's line stands, as readLine leaves it.
-  const std::size_t lastBreak = base::findLastLineBreak(text.data(), found.tag);
-  m_searchFrom = lastBreak == found.tag ? 0 : lastBreak + 1;
-  m_reader.skipBuffered(found.end, found.lines);
+  // Where the end tag's line starts, and so the blank before it, as readLine leaves it.
+  const std::size_t lastBreak =
+      found.lines == 1 ? found.tag : base::findLastLineBreak(text.data(), found.tag);
+  const std::size_t lastLine = lastBreak == found.tag ? 0 : lastBreak + 1;
+  m_searchFrom = lastLine;
+  m_reader.skipBuffered(found.end, found.lines, lastLine);
   lines = found.lines;
   m_cuts.reset();
   checkComplete(1 + found.tag, true);

@@ -265,14 +265,8 @@ std::string_view LineReader::bufferedLines() const {
   return {m_buffer.get() + m_pos, limit - m_pos};
 }
 
-void LineReader::skipBuffered(std::size_t bytes, std::int64_t lines) {
-  const char* const buffer = m_buffer.get();
-  // The last line's ending, then its start: the line is mostly short ("<EOR>").
-  std::size_t lastLine = m_pos + bytes - 1;
-  if (buffer[lastLine] == '\n' && lastLine > m_pos && buffer[lastLine - 1] == '\r') --lastLine;
-  while (lastLine > m_pos && buffer[lastLine - 1] != '\n' && buffer[lastLine - 1] != '\r')
-    --lastLine;
-  m_lineStart = m_bufferStart + lastLine;
+void LineReader::skipBuffered(std::size_t bytes, std::int64_t lines, std::size_t lastLine) {
+  m_lineStart = m_bufferStart + m_pos + lastLine;
   m_pos += bytes;
   m_lineNumber += lines;
 }

@@ -85,8 +85,8 @@ class LineReader {
   // or lines are limited to less than a buffer (setMaxLineLength).
   std::string_view bufferedLines() const;
   // Takes the first `bytes` of bufferedLines(), which end just after a line's ending and hold
-  // `lines` lines, as next() would.
-  void skipBuffered(std::size_t bytes, std::int64_t lines);
+  // `lines` lines, the last of them from `lastLine` on, as next() would.
+  void skipBuffered(std::size_t bytes, std::int64_t lines, std::size_t lastLine);
   // Where bufferedLines() begins in the file.
   std::uint64_t bufferedStart() const { return m_bufferStart + m_pos; }
   // Two upper-case tags of three to eight bytes, each a '<' and a letter first, found in any
